@@ -1,0 +1,1 @@
+// Anchor of the game library; the subsystem folders add their behaviours.

@@ -1,0 +1,38 @@
+#pragma once
+// What the game may ask about the device and the application. The values are
+// settings: the defaults below stand for a typical phone, and the runner's
+// command line changes them through SetDeviceSetting.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class PlatformKind { Editor = 0, DesktopPlayer = 1, Android = 2, IPhone = 3 };
+
+// "editor", "desktop", "android" or "ios": the names SetDeviceSetting takes.
+std::string_view PlatformKindName(PlatformKind kind);
+
+struct DeviceInfo {
+  std::string regionCode = "US";  // two-letter region code, upper case
+  std::string applicationVersion = "1.0.0";
+  PlatformKind platform = PlatformKind::Android;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+  int refreshRate = 60;
+  std::vector<std::string> qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+  int qualityLevel = 3;
+  int targetFrameRate = -1;  // -1: the platform's default rate
+};
+
+// The one device of this process; main thread only.
+DeviceInfo& Device();
+
+// Sets one value by name: "region" (two letters, stored upper case),
+// "version" (not empty), "platform" (editor|desktop|android|ios),
+// "screen-width", "screen-height", "refresh-rate" (whole numbers > 0) or
+// "quality-level" (an index into qualityNames). On a bad name or value nothing
+// changes, false is returned and *error (when given) says why.
+bool SetDeviceSetting(std::string_view key, std::string_view value, std::string* error);
+
+}  // namespace engine

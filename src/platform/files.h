@@ -1,0 +1,37 @@
+#pragma once
+// File helpers of the engine: the persistent data directory and whole-file
+// reads and crash-safe whole-file writes. Linux/POSIX only.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::Files {
+
+// The directory where the game keeps its files between runs. By default
+// $XDG_DATA_HOME/kestrune, else $HOME/.local/share/kestrune, else
+// ./kestrune-data. The directory is created the first time it is asked for
+// (a failure is logged; the path is returned anyway). Main thread only: the
+// returned reference changes with SetPersistentDataPath.
+const std::string& PersistentDataPath();
+// Uses `dir` from now on (created at its first use); an empty `dir` returns
+// to the default.
+void SetPersistentDataPath(std::string dir);
+
+// Replaces the file at `path` with `bytes` so that after a crash or power loss
+// the file holds either the old or the new contents, never a mix: writes a
+// temporary file next to it, syncs it, renames it over the target and syncs
+// the directory. On failure logs an error, removes the temporary file and
+// returns false; the old file is then untouched.
+bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes);
+
+// The whole contents, or nothing when the file cannot be opened or read.
+// Does not log: a missing file is an ordinary answer.
+std::optional<std::string> ReadAllBytes(const std::string& path);
+
+bool Exists(const std::string& path);
+
+// Creates the directory and its missing parents; true when it exists as a
+// directory afterwards.
+bool CreateDirectories(const std::string& path);
+
+}  // namespace engine::Files

@@ -1,0 +1,78 @@
+#pragma once
+// Base of everything the engine owns (scene objects and their components) and
+// the weak reference through which game code holds them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+// Shared by every Ref to one object; cleared when the object is destroyed so
+// that each of those Refs reads as absent from then on.
+struct Handle {
+  Object* object = nullptr;
+};
+}  // namespace detail
+
+class Object {
+ public:
+  Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  int GetInstanceID() const { return instanceId_; }
+  // "Name (Full.Type.Name)" for components, "Name (GameObject)" for objects.
+  virtual std::string ToString() const = 0;
+
+  const std::shared_ptr<detail::Handle>& handle() const { return handle_; }
+
+ private:
+  friend class Engine;
+  std::shared_ptr<detail::Handle> handle_;
+  int instanceId_;
+};
+
+// Weak reference to an engine object. It never keeps the object alive and
+// reads as absent once the object has been destroyed, so components may hold
+// each other (and static singleton fields may hold a scene's manager) safely.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : handle_(p ? static_cast<const Object*>(p)->handle() : nullptr) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+  T* get() const {
+    if (!handle_ || !handle_->object) return nullptr;
+    return static_cast<T*>(handle_->object);
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  operator T*() const { return get(); }
+
+  Ref& operator=(T* p) {
+    handle_ = p ? static_cast<const Object*>(p)->handle() : nullptr;
+    return *this;
+  }
+  void reset() { handle_.reset(); }
+
+  // True while the reference was never set or its object is gone.
+  bool absent() const { return get() == nullptr; }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+ private:
+  std::shared_ptr<detail::Handle> handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Run-time type information of component types: their full names, base
+// types, serialisable fields and public operations, by which scene data,
+// scripts and reports reach them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Component;
+class ReadContext;
+
+// Which per-frame hooks a type overrides; only those types are put on the
+// engine's dispatch lists, so a scene of passive components costs nothing.
+enum HookBits : unsigned {
+  kHookUpdate = 1u << 0,
+  kHookLateUpdate = 1u << 1,
+  kHookFixedUpdate = 1u << 2,
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;
+  std::function<nlohmann::json(const void* owner)> write;
+};
+
+struct MethodInfo {
+  std::string name;
+  int argCount = 0;
+  std::type_index argType = typeid(void);  // decayed argument type when argCount == 1
+  std::string argTypeName;                 // for messages: "float", "bool", ...
+  // Calls the operation now with an argument read from data (scripts).
+  std::function<void(Component* target, const nlohmann::json* arg, ReadContext& ctx)> invokeJson;
+  // Binds the operation to a fixed argument read from data; references in
+  // the argument resolve when the whole scene is built.
+  std::function<std::function<void()>(Component* target, const nlohmann::json* arg, ReadContext& ctx)> bind;
+  // Calls the operation with an argument of exactly argType (event values).
+  std::function<void(Component* target, const void* arg)> invokeRaw;
+};
+
+struct TypeInfo {
+  std::string fullName;   // "Ostrevan.Kestrune.SplineTrainDerailer"
+  std::string shortName;  // "SplineTrainDerailer"
+  const TypeInfo* base = nullptr;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+  std::vector<FieldInfo> fields;   // own fields, in registration order
+  std::vector<MethodInfo> methods; // own operations
+  unsigned hooks = 0;
+
+  bool IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+      if (t == &other) return true;
+    return false;
+  }
+  // Looks in this type and then its bases.
+  const FieldInfo* FindField(std::string_view name) const;
+  const MethodInfo* FindMethod(std::string_view name) const;
+  // Every field of the type, bases first.
+  std::vector<const FieldInfo*> AllFields() const;
+
+  // Live instances of this type and its subtypes, in creation order. Kept
+  // here so that searches never walk the scene.
+  mutable std::vector<Component*> instances;
+  mutable bool instancesDirty = false;
+};
+
+namespace TypeRegistry {
+void Add(TypeInfo* info);
+// By full name, or by short name when that is unambiguous.
+const TypeInfo* Find(std::string_view name);
+const std::vector<TypeInfo*>& All();
+}  // namespace TypeRegistry
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Shared by the engine tests: a clean engine per test, scene files written
+// to a temporary data root, and a captured log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/data.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace enginetest {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kestrune-test-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    engine::Data::SetRoot(root_);
+    engine::Engine::Get().Reset();
+    log_ = std::make_shared<engine::CaptureLogSink>();
+    engine::Log::AddSink(log_);
+  }
+  void TearDown() override {
+    engine::Engine::Get().Reset();
+    engine::Log::RemoveSink(log_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    auto p = std::filesystem::path(root_) / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  void Frames(int n, float dt = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) engine::Engine::Get().Step(dt);
+  }
+  std::string LoadError(const std::string& rel) {
+    std::string error;
+    EXPECT_FALSE(engine::SceneManager::LoadSceneNow(rel, &error));
+    return error;
+  }
+  void Load(const std::string& rel) {
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(rel, &error)) << error;
+  }
+
+  std::string root_;
+  std::shared_ptr<engine::CaptureLogSink> log_;
+};
+
+}  // namespace enginetest

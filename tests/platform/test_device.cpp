@@ -1,0 +1,70 @@
+#include "platform/device.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace engine {
+namespace {
+
+TEST(DeviceTest, SettingsByNameChangeOnlyWhatTheyName) {
+  struct Case {
+    const char* key;
+    const char* value;
+    bool accepted;
+    std::function<bool(const DeviceInfo&)> holds;  // checked on success
+  };
+  const Case cases[] = {
+      {"region", "GB", true, [](const DeviceInfo& d) { return d.regionCode == "GB"; }},
+      {"region", "de", true, [](const DeviceInfo& d) { return d.regionCode == "DE"; }},
+      {"region", "USA", false, nullptr},
+      {"region", "", false, nullptr},
+      {"region", "4x", false, nullptr},
+      {"version", "2.3.1", true, [](const DeviceInfo& d) { return d.applicationVersion == "2.3.1"; }},
+      {"version", "", false, nullptr},
+      {"platform", "editor", true, [](const DeviceInfo& d) { return d.platform == PlatformKind::Editor; }},
+      {"platform", "desktop", true, [](const DeviceInfo& d) { return d.platform == PlatformKind::DesktopPlayer; }},
+      {"platform", "ios", true, [](const DeviceInfo& d) { return d.platform == PlatformKind::IPhone; }},
+      {"platform", "Android", false, nullptr},
+      {"screen-width", "1280", true, [](const DeviceInfo& d) { return d.screenWidth == 1280; }},
+      {"screen-height", "720", true, [](const DeviceInfo& d) { return d.screenHeight == 720; }},
+      {"screen-height", "0", false, nullptr},
+      {"screen-width", "12a", false, nullptr},
+      {"screen-width", "99999999999", false, nullptr},
+      {"refresh-rate", "120", true, [](const DeviceInfo& d) { return d.refreshRate == 120; }},
+      {"refresh-rate", "-60", false, nullptr},
+      {"quality-level", "0", true, [](const DeviceInfo& d) { return d.qualityLevel == 0; }},
+      {"quality-level", "5", true, [](const DeviceInfo& d) { return d.qualityLevel == 5; }},
+      {"quality-level", "6", false, nullptr},
+      {"quality-level", "-1", false, nullptr},
+      {"target-frame-rate", "30", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    Device() = DeviceInfo{};
+    std::string error;
+    EXPECT_EQ(SetDeviceSetting(c.key, c.value, &error), c.accepted);
+    if (c.accepted) {
+      EXPECT_TRUE(c.holds(Device()));
+      EXPECT_TRUE(error.empty());
+    } else {
+      EXPECT_FALSE(error.empty());
+      // A refused value leaves every setting at its default.
+      const DeviceInfo& d = Device();
+      const DeviceInfo defaults;
+      EXPECT_EQ(d.regionCode, defaults.regionCode);
+      EXPECT_EQ(d.applicationVersion, defaults.applicationVersion);
+      EXPECT_EQ(d.platform, defaults.platform);
+      EXPECT_EQ(d.screenWidth, defaults.screenWidth);
+      EXPECT_EQ(d.screenHeight, defaults.screenHeight);
+      EXPECT_EQ(d.refreshRate, defaults.refreshRate);
+      EXPECT_EQ(d.qualityLevel, defaults.qualityLevel);
+    }
+  }
+  EXPECT_FALSE(SetDeviceSetting("platform", "console", nullptr));  // no error text wanted
+  Device() = DeviceInfo{};
+}
+
+}  // namespace
+}  // namespace engine
