@@ -100,13 +100,13 @@ void SceneBuilder::ApplyPose(const json& o, GameObject* go, const Scope& scope, 
 GameObject* SceneBuilder::BuildObject(const json& o, Transform* parent, Scope& scope, const std::string& where) {
   if (!o.is_object()) Fail(scope.file, where, "an object entry must be {...}, got " + JsonKind(o));
   if (o.contains("template")) return BuildInstance(o, parent, scope, where);
-  CheckKeys(o, kObjectKeys, scope.file, where, "an object");
   std::string name = "GameObject";
   if (o.contains("name")) {
     if (!o["name"].is_string()) Fail(scope.file, where, "\"name\" must be a string");
     name = o["name"].get<std::string>();
   }
   std::string path = where.empty() ? name : where + "/" + name;
+  CheckKeys(o, kObjectKeys, scope.file, path, "an object");
   auto owned = std::make_unique<GameObject>(name);
   GameObject* go = owned.get();
   objects.push_back(std::move(owned));
