@@ -1,0 +1,6 @@
+#include "depot/srv_data_manager.h"
+
+#include "platform/serialize.h"
+
+ENGINE_REGISTER(SRVDataManager) {}
+

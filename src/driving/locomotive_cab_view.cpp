@@ -1,0 +1,7 @@
+#include "driving/locomotive_cab_view.h"
+
+#include "platform/serialize.h"
+
+namespace Ostrevan::Kestrune {
+ENGINE_REGISTER(LocomotiveCabView) {}
+}  // namespace Ostrevan::Kestrune

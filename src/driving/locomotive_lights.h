@@ -1,0 +1,9 @@
+#pragma once
+// A locomotive's lamps.
+#include "platform/component.h"
+
+
+class LocomotiveLights : public engine::Component {
+  ENGINE_COMPONENT(LocomotiveLights, engine::Component, "LocomotiveLights")
+};
+

@@ -1,0 +1,7 @@
+#include "driving/spline_railway_vehicle_view.h"
+
+#include "platform/serialize.h"
+
+namespace Ostrevan::Kestrune {
+ENGINE_REGISTER(SplineRailwayVehicleView) {}
+}  // namespace Ostrevan::Kestrune

@@ -1,0 +1,6 @@
+#include "driving/train_horn.h"
+
+#include "platform/serialize.h"
+
+ENGINE_REGISTER(TrainHorn) {}
+

@@ -1,0 +1,15 @@
+#pragma once
+// The locomotive icon: a click hands the locomotive to the player.
+#include "platform/component.h"
+
+namespace Ostrevan::Kestrune {
+class SplineRailwayVehicle;
+}
+
+class UI3DC_SelectLoco : public engine::Component {
+  ENGINE_COMPONENT(UI3DC_SelectLoco, engine::Component, "UI3DC_SelectLoco")
+ public:
+  engine::Ref<Ostrevan::Kestrune::SplineRailwayVehicle> loco;
+  void OnPointerClick(const engine::PointerEventData& event) override;
+  void Click();
+};

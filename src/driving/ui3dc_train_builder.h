@@ -1,0 +1,14 @@
+#pragma once
+// The builder icon of a track section.
+#include "platform/component.h"
+
+namespace Ostrevan::Kestrune {
+class SplineReference;
+}
+
+class UI3DC_TrainBuilder : public engine::Component {
+  ENGINE_COMPONENT(UI3DC_TrainBuilder, engine::Component, "UI3DC_TrainBuilder")
+ public:
+  engine::Ref<Ostrevan::Kestrune::SplineReference> rail;
+  float pos = 0;
+};

@@ -1,0 +1,68 @@
+#include "driving/ui_3d_icons_manager.h"
+
+#include "driving/ui3dc_select_loco.h"
+#include "driving/ui3dc_switch.h"
+#include "driving/ui3dc_train_builder.h"
+#include "platform/engine.h"
+#include "track/spline_rail_switch.h"
+#include "track/spline_railway_vehicle.h"
+#include "track/spline_reference.h"
+
+namespace Ostrevan::Kestrune {
+
+engine::Ref<UI3DIconsManager> UI3DIconsManager::Instance;
+
+ENGINE_REGISTER(UI3DIconsManager) {
+  t.Field("ui_parent", &UI3DIconsManager::ui_parent)
+      .Field("prefab_switch", &UI3DIconsManager::prefab_switch)
+      .Field("prefab_loco", &UI3DIconsManager::prefab_loco)
+      .Field("prefab_trainBuilder", &UI3DIconsManager::prefab_trainBuilder)
+      .Field("allIcons", &UI3DIconsManager::allIcons);
+}
+
+void UI3DIconsManager::Awake() { Instance = this; }
+
+UI3DIcon* UI3DIconsManager::CreateIcon(const engine::Template<UI3DIcon>& prefab, const char* name,
+                                       engine::Transform* target) {
+  engine::Transform* parent = ui_parent ? ui_parent.get() : transform();
+  UI3DIcon* icon = nullptr;
+  if (prefab.asset) {
+    icon = engine::Instantiate(prefab, parent);
+  } else {
+    // A scene without icon templates still gets working icons.
+    icon = engine::CreateGameObject(name, parent)->AddComponent<UI3DIcon>();
+  }
+  if (!icon) return nullptr;
+  icon->target = target;
+  allIcons.emplace_back(icon);
+  return icon;
+}
+
+template <class T>
+static T* ClickComponent(UI3DIcon* icon) {
+  T* c = icon->GetComponent<T>();
+  return c ? c : icon->gameObject()->AddComponent<T>();
+}
+
+void UI3DIconsManager::Register_RailRoadSwitch(SplineRailSwitch* _switch, engine::Transform* _iconPos) {
+  if (UI3DIcon* icon = CreateIcon(prefab_switch, "Switch Icon", _iconPos))
+    ClickComponent<UI3DC_Switch>(icon)->railSwitch = _switch;
+}
+
+void UI3DIconsManager::RegisterLocoIcon(SplineRailwayVehicle* _loco) {
+  if (UI3DIcon* icon = CreateIcon(prefab_loco, "Loco Icon", _loco->transform()))
+    ClickComponent<UI3DC_SelectLoco>(icon)->loco = _loco;
+}
+
+void UI3DIconsManager::RegisterTrainBuilderButton(SplineReference* _rail, float _pos) {
+  engine::GameObject* anchor = engine::CreateGameObject("Train Builder Anchor", _rail->transform());
+  float length = _rail->Length;
+  anchor->transform()->SetPosition(_rail->GetPositionOnSpline(length != 0 ? _pos / length : 0));
+  if (UI3DIcon* icon = CreateIcon(prefab_trainBuilder, "Train Builder Icon", anchor->transform())) {
+    auto* click = ClickComponent<UI3DC_TrainBuilder>(icon);
+    click->rail = _rail;
+    click->pos = _pos;
+  }
+}
+
+}  // namespace Ostrevan::Kestrune

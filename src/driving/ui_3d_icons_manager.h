@@ -1,0 +1,36 @@
+#pragma once
+// The registry of clickable 3-D world icons: each registration creates an
+// icon that follows its owner's point in the world.
+#include <vector>
+
+#include "driving/ui_3d_icon.h"
+#include "platform/component.h"
+#include "platform/serialize.h"
+
+namespace Ostrevan::Kestrune {
+
+class SplineRailSwitch;
+class SplineRailwayVehicle;
+class SplineReference;
+
+class UI3DIconsManager : public engine::Component {
+  ENGINE_COMPONENT(UI3DIconsManager, engine::Component, "Ostrevan.Kestrune.UI3DIconsManager")
+ public:
+  static engine::Ref<UI3DIconsManager> Instance;
+
+  engine::Ref<engine::Transform> ui_parent;
+  engine::Template<UI3DIcon> prefab_switch;
+  engine::Template<UI3DIcon> prefab_loco;
+  engine::Template<UI3DIcon> prefab_trainBuilder;
+  std::vector<engine::Ref<UI3DIcon>> allIcons;
+
+  void Awake() override;
+  void Register_RailRoadSwitch(SplineRailSwitch* _switch, engine::Transform* _iconPos);
+  void RegisterLocoIcon(SplineRailwayVehicle* _loco);
+  void RegisterTrainBuilderButton(SplineReference* _rail, float _pos);
+
+ private:
+  UI3DIcon* CreateIcon(const engine::Template<UI3DIcon>& prefab, const char* name, engine::Transform* target);
+};
+
+}  // namespace Ostrevan::Kestrune

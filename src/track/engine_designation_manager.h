@@ -1,0 +1,34 @@
+#pragma once
+// The scene's registry of locomotive numbers: grants each locomotive the
+// number it asks for when free, otherwise a free random one.
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/serialize.h"
+
+namespace Ostrevan::Kestrune {
+
+class EngineID;
+
+class EngineDesignationManager : public engine::Component {
+  ENGINE_COMPONENT(EngineDesignationManager, engine::Component, "Ostrevan.Kestrune.EngineDesignationManager")
+ public:
+  struct EngineDesignation {
+    std::string id;
+    engine::Ref<EngineID> engine;
+    static void Reflect(engine::RecordBuilder<EngineDesignation>& r);
+  };
+
+  static engine::Ref<EngineDesignationManager> Instance;
+
+  bool allowAny = false;
+  std::vector<EngineDesignation> engineDesignation;
+
+  void Awake() override;
+  std::string DesignateEngine(EngineID* _engine, const std::string& _prefered);
+  bool ContainsID(const std::string& _id) const;
+  void Clear();
+};
+
+}  // namespace Ostrevan::Kestrune

@@ -1,0 +1,22 @@
+#pragma once
+// A locomotive's number, shown on its plates, and its model name.
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/ui_text.h"
+
+namespace Ostrevan::Kestrune {
+
+class EngineID : public engine::Component {
+  ENGINE_COMPONENT(EngineID, engine::Component, "Ostrevan.Kestrune.EngineID")
+ public:
+  std::string id;
+  std::string engineModel;
+  std::vector<engine::Ref<engine::Text>> idTexts;
+
+  void Start() override;
+  void SetID(const std::string& _id);
+};
+
+}  // namespace Ostrevan::Kestrune

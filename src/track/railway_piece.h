@@ -1,0 +1,25 @@
+#pragma once
+// One piece of track geometry laid along a section: its mesh variants and
+// the path highlight the route finder shows.
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/rendering.h"
+#include "platform/serialize.h"
+
+class RailwayPiece : public engine::Component {
+  ENGINE_COMPONENT(RailwayPiece, engine::Component, "RailwayPiece")
+ public:
+  struct RailwayPieceProfile {
+    std::vector<engine::AssetRef> meshes;
+    static void Reflect(engine::RecordBuilder<RailwayPieceProfile>& r);
+  };
+
+  std::vector<engine::Ref<engine::MeshFilter>> meshFilters;
+  int selectedProfile = 0;
+  std::vector<RailwayPieceProfile> profileList;
+  engine::Ref<engine::GameObject> objPath;
+
+  // Editor action: every mesh filter shows the selected profile's mesh.
+  void ApplyProfile();
+};

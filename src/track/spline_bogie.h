@@ -1,0 +1,43 @@
+#pragma once
+// A bogie: the vehicle's position on the track network, advanced by the
+// vehicle's velocity and carried across section ends by the links.
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/physics.h"
+#include "platform/routine.h"
+
+namespace Ostrevan::Kestrune {
+
+class SplineRailwayVehicle;
+class SplineReference;
+
+class SplineBogie : public engine::Component {
+  ENGINE_COMPONENT(SplineBogie, engine::Component, "Ostrevan.Kestrune.SplineBogie")
+ public:
+  engine::Ref<SplineRailwayVehicle> parentSRV;
+  engine::Ref<SplineReference> attachedSpline;
+  float splineLength = 0;
+  float pos = 0;
+  engine::Vector3 position;
+  engine::Quaternion rotation;
+  engine::Ref<engine::Rigidbody> derailRB;
+  engine::Ref<engine::Collider> derailedCollider;
+  float velocity = 0;
+  bool directionForward = false;
+
+  void Awake() override;
+  void Start() override;
+
+  void CalculatePositionOnSpline();
+  void SetBogiePosition();
+  float GetLocalZrot() const;
+  void SetupBogie(SplineReference* _rail, float _length, float _pos);
+  void DerailBogie(engine::Rigidbody* _parRB);
+
+ private:
+  void CalculatePos();
+  void FindParent();
+  engine::Routine DropOff(engine::Ref<engine::Rigidbody> parentBody);
+};
+
+}  // namespace Ostrevan::Kestrune

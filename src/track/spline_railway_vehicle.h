@@ -1,0 +1,106 @@
+#pragma once
+// One rail vehicle, locomotive or railcar: the shared type through which
+// every subsystem reaches a vehicle. It applies its train's velocity to its
+// bogies, sets its body between them, burns fuel and watches its bogie gap
+// and wheel slip.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "track/spline_trains_manager.h"
+
+class SRVDataManager;
+class LocomotiveLights;
+class TrainHorn;
+
+namespace Ostrevan::Kestrune {
+
+class SplineBogie;
+class SplineReference;
+class SplineTrainDerailer;
+class SRV_PaintScheme;
+class EngineID;
+class WagonCargo;
+class SplineRailwayVehicleView;
+class LocomotiveCabView;
+class SRV_HealthSystem;
+
+enum class SRVType { RailCar = 0, DieselLocomotive = 1, SteamLocomotive = 3 };
+
+class SplineRailwayVehicle : public engine::Component {
+  ENGINE_COMPONENT(SplineRailwayVehicle, engine::Component, "Ostrevan.Kestrune.SplineRailwayVehicle")
+ public:
+  SRVType srvType = SRVType::RailCar;
+  std::string uniqePrefID;
+  int trainID = 0;
+  float CouplersDistance = 0;
+  float slope = 0;
+  float velocity = 0;
+  float drag = 0;
+  bool reverseVelocity = false;
+  bool reverseVelocityPrev = false;
+  float weight = 0;
+  bool motor = false;
+  float motorForce = 0;
+  float throttle = 0;
+  float brakePowerMultiplier = 1;
+  float brake = 0;
+  float bogieDistance = 0;
+  engine::Ref<SplineBogie> bogieF;
+  engine::Ref<SplineBogie> bogieB;
+  engine::Ref<SplineRailwayVehicle> leadEngine;
+  bool leadEngineReverse = false;
+  bool isSlipping = false;
+  float slipPower = 0;
+  bool slippingDirectionForward = false;
+  engine::Ref<SplineRailwayVehicle> srv_F;
+  engine::Ref<SplineRailwayVehicle> srv_B;
+  std::string srvID;
+  int buyPrice = 0;
+  int sellPrice = 0;
+  float fuel = 1;
+  float fuelBurnRate = 1;
+  float fuelTankCapacity = 1000;
+  float health = 0;
+  float health_power = 0;
+  float health_brakes = 0;
+  int unlockWithRegion = 1;
+  engine::Ref<SplineReference> rail;
+  float pos = 0;
+  float physicalPos = 0;
+  engine::Ref<::SRVDataManager> dataManager;
+  engine::Ref<::LocomotiveLights> locomotiveLights;
+  engine::Ref<::TrainHorn> trainHorn;
+  engine::Ref<SplineTrainDerailer> TrainDerailer;
+  engine::Ref<SRV_PaintScheme> PaintScheme;
+  // Named like its type: the type is written qualified in this class.
+  engine::Ref<::Ostrevan::Kestrune::EngineID> EngineID;
+  engine::Ref<WagonCargo> wagonCargoReference;
+  engine::Ref<engine::Transform> view;
+  engine::Ref<SplineRailwayVehicleView> srvView;
+  engine::Ref<LocomotiveCabView> cabView;
+  engine::Ref<SRV_HealthSystem> ref_healthSystem;
+  int info_horsePower = 0;
+  std::string info_builtYear;
+  float zrot = 0;
+  bool directionCalculated = false;
+
+  // Derived values.
+  float PositiveVelocity() const;
+  float PositiveThrottle() const;
+  float FinalAppliedPower() const;
+  float FinalAppliedBrakes() const;
+  float NormalizedEngineRPM() const;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+
+  void SetupSRV(SplineReference* _spline, float _physicalPos, bool _reverse);
+  void CheckLeadEngine(const SplineTrainsManager::Train& _train);
+  void CalculateVelocityDirection(SplineRailwayVehicle* _compareTo);
+  void SetPositionOnSpline();
+};
+
+}  // namespace Ostrevan::Kestrune

@@ -1,0 +1,31 @@
+#pragma once
+// A wheel of a bogie: spins with the bogie's speed and sparks while the
+// locomotive's wheels slip.
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/rendering.h"
+
+namespace Ostrevan::Kestrune {
+
+class SplineBogie;
+
+class SplineTrainWheel : public engine::Component {
+  ENGINE_COMPONENT(SplineTrainWheel, engine::Component, "Ostrevan.Kestrune.SplineTrainWheel")
+ public:
+  engine::Ref<SplineBogie> bogie;
+  float multiplier = 1;
+  std::vector<engine::Ref<engine::ParticleSystem>> sparks;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+
+  float RandomFriction() const { return randomFriction; }
+
+ private:
+  float randomFriction = 0;
+  std::vector<engine::ParticleSystem::EmissionModule> emissionModules;
+};
+
+}  // namespace Ostrevan::Kestrune
