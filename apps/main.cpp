@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "platform/runner.h"
+
+int main(int argc, char** argv) { return engine::runner::Main(argc, argv); }

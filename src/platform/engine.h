@@ -125,7 +125,6 @@ class Engine {
   std::vector<std::function<void()>> fixedPhases_, endOfFramePhases_, resetHandlers_;
   bool inEndOfFrame_ = false;
   bool inFrame_ = false;
-  bool hookListsDirty_ = false;
   int sceneSerial_ = 0;
   std::vector<const TypeInfo*> typesWithDeaths_;
 };

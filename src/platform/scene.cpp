@@ -52,6 +52,7 @@ void LoadTable() {
   if (s.tableLoaded) return;
   s.tableLoaded = true;
   s.table.clear();
+  s.tableError.clear();
   try {
     json t = Data::ReadJsonFile("scenes.json");
     if (!t.is_object() || !t.contains("scenes") || !t["scenes"].is_array())

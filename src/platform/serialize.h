@@ -466,8 +466,7 @@ struct Codec<Event<Args...>> {
       ReadContext where = ctx;
       where.field = ctx.field + "[" + std::to_string(i) + "]";
       json call = j[i];
-      auto* deferred = ctx.deferred;
-      ctx.Later([&e, call, where, deferred]() mutable {
+      ctx.Later([&e, call, where]() mutable {
         where.deferred = nullptr;
         EventCall c = ResolveEventCall(call, where);
         Ref<Component> target(c.target);
