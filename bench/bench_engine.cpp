@@ -2,17 +2,17 @@
 // the per-frame hooks, loading a scene file, and searching by type.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/data.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/scene_builder.h"
 #include "platform/serialize.h"
 
 namespace bench {
@@ -23,9 +23,19 @@ class Mover : public engine::Component {
  public:
   float step = 0.5f;
   float travelled = 0;
-  void FixedUpdate() override { travelled += step; }
-  void Update() override { travelled += step; }
-  void LateUpdate() override { travelled -= step * 0.5f; }
+  int calls = 0;
+  void FixedUpdate() override {
+    travelled += step;
+    ++calls;
+  }
+  void Update() override {
+    travelled += step;
+    ++calls;
+  }
+  void LateUpdate() override {
+    travelled -= step * 0.5f;
+    ++calls;
+  }
 };
 
 // No per-frame hooks: it should never be visited during a frame.
@@ -83,10 +93,10 @@ void BM_HookDispatch(benchmark::State& state) {
   for (auto _ : state) engine.Step(0.02f);  // exactly one fixed step per frame
   const int frames = engine.clock.frameCount - before;
 
-  // Every hook ran once per frame on every Mover.
+  // Every hook ran once per frame on every Mover (the set-up frame too).
   auto movers = engine::FindObjectsOfType<Mover>();
-  float expected = 0.5f * static_cast<float>(frames + 1) * 1.5f;
-  if (movers.size() != static_cast<size_t>(n) || movers.front()->travelled != expected)
+  const int expected = 3 * (frames + 1);
+  if (movers.size() != static_cast<size_t>(n) || movers.front()->calls != expected || movers.back()->calls != expected)
     state.SkipWithError("hooks did not run once per frame");
   benchmark::DoNotOptimize(movers.back()->travelled);
 
@@ -170,6 +180,8 @@ bool CheckLoaded(benchmark::State& state, int objects) {
 }
 
 // Into an empty engine: reading, parsing, building, resolving, committing.
+// The reset between loads is not timed, and with it goes some allocator work
+// the freed parse tree leaves behind; BM_SceneReload is the full cost.
 void BM_SceneLoad(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   const std::string rel = WriteLoadScene(objects);
@@ -199,6 +211,24 @@ void BM_SceneReload(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneReload)->ArgName("objects")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Unloading a loaded scene: disable and destroy hooks, unregistering, and
+// freeing every object.
+void BM_SceneUnload(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const std::string rel = WriteLoadScene(objects);
+  engine::Engine::Get().Reset();
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadOrFail(state, rel);
+    state.ResumeTiming();
+    engine::Engine::Get().DestroyScene();
+  }
+  if (!engine::Engine::Get().AllObjects().empty()) state.SkipWithError("objects survived the unload");
+  SetLoadCounters(state, objects);
+  engine::Engine::Get().Reset();
+}
+BENCHMARK(BM_SceneUnload)->ArgName("objects")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The share of a load that is only reading and parsing the file.
 void BM_SceneParseOnly(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
@@ -207,9 +237,30 @@ void BM_SceneParseOnly(benchmark::State& state) {
     engine::json j = engine::Data::ReadJsonFile(rel);
     benchmark::DoNotOptimize(j);
   }
+  auto bytes = std::filesystem::file_size(std::filesystem::path(g_root) / rel);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
   SetLoadCounters(state, objects);
 }
 BENCHMARK(BM_SceneParseOnly)->ArgName("objects")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The share that is building the objects from parsed data and resolving
+// references, without handing them to the engine.
+void BM_SceneBuildOnly(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const std::string rel = WriteLoadScene(objects);
+  const engine::json data = engine::Data::ReadJsonFile(rel);
+  for (auto _ : state) {
+    auto builder = std::make_unique<engine::SceneBuilder>(rel);
+    builder->BuildScene(data);
+    builder->Finish();
+    state.PauseTiming();
+    if (builder->objects.size() != static_cast<size_t>(objects)) state.SkipWithError("built too few objects");
+    builder.reset();
+    state.ResumeTiming();
+  }
+  SetLoadCounters(state, objects);
+}
+BENCHMARK(BM_SceneBuildOnly)->ArgName("objects")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_FindObjectsOfType(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

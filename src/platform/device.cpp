@@ -44,7 +44,9 @@ DeviceInfo& Device() {
 
 bool SetDeviceSetting(std::string_view key, std::string_view value, std::string* error) {
   DeviceInfo& device = Device();
-  const std::string quoted = "\"" + std::string(value) + "\"";
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted.append(1, '"').append(value).append(1, '"');
 
   if (key == "region") {
     if (value.size() != 2 || !IsAsciiLetter(value[0]) || !IsAsciiLetter(value[1]))
