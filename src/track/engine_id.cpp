@@ -10,7 +10,14 @@ ENGINE_REGISTER(EngineID) {
   t.Method("SetID", &EngineID::SetID);
 }
 
-void EngineID::Start() {}
-void EngineID::SetID(const std::string&) {}
+void EngineID::Start() { SetID(id); }
+
+void EngineID::SetID(const std::string& _id) {
+  // Without a registry in the scene the number is kept as asked.
+  EngineDesignationManager* registry = EngineDesignationManager::Instance.get();
+  id = registry ? registry->DesignateEngine(this, _id) : _id;
+  for (const auto& label : idTexts)
+    if (label) label->text = id;
+}
 
 }  // namespace Ostrevan::Kestrune

@@ -34,6 +34,10 @@ class SplineRailSwitch : public engine::Component {
   void Start() override;
   void ApplySwitchCondition();
   void Switch();
+
+ private:
+  bool CurrentInRange() const;
+  void LinkBranchesBack(bool report);
 };
 
 }  // namespace Ostrevan::Kestrune

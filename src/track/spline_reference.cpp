@@ -1,6 +1,12 @@
 #include "track/spline_reference.h"
 
+#include <string>
+#include <vector>
+
+#include "driving/ui_3d_icons_manager.h"
+#include "platform/log.h"
 #include "platform/serialize.h"
+#include "track/railway_piece.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -19,12 +25,69 @@ ENGINE_REGISTER(SplineReference) {
   t.Method("CalculateMaxSpeed", &SplineReference::CalculateMaxSpeed);
 }
 
-void SplineReference::Awake() {}
-void SplineReference::Start() {}
-float SplineReference::CalculateLength() { return Length; }
-void SplineReference::GetPositionAndRotation(float, engine::Vector3&, engine::Quaternion&) const {}
-engine::Vector3 SplineReference::GetPositionOnSpline(float) const { return {}; }
-void SplineReference::CalculateMaxSpeed() {}
-float SplineReference::CalculateRadiusOfCurvature(const engine::Transform*, const engine::Transform*) const { return 0; }
+void SplineReference::Awake() { CalculateLength(); }
+
+void SplineReference::Start() {
+  if (trainBuilderPos != 0 && UI3DIconsManager::Instance)
+    UI3DIconsManager::Instance->RegisterTrainBuilderButton(this, trainBuilderPos);
+}
+
+float SplineReference::CalculateLength() {
+  std::string error;
+  float measured = 0;
+  if (!trackSpline) {
+    error = "the section has no spline";
+  } else if (trackSpline->TryCalculateLength(measured, &error)) {
+    Length = measured;
+    return Length;
+  }
+  // A section that cannot be measured keeps what it had; it carries no
+  // vehicles until its spline is fixed.
+  engine::Log::Error("Cannot measure the track spline: " + error, this);
+  return Length;
+}
+
+void SplineReference::GetPositionAndRotation(float _t, engine::Vector3& position,
+                                             engine::Quaternion& rotation) const {
+  if (!trackSpline) {
+    position = transform()->position();
+    rotation = transform()->rotation();
+    return;
+  }
+  engine::SplineSample sample = trackSpline->Evaluate(_t);
+  position = sample.position;
+  rotation = sample.rotation;
+}
+
+engine::Vector3 SplineReference::GetPositionOnSpline(float _t) const {
+  if (!trackSpline) return transform()->position();
+  return trackSpline->EvaluatePosition(_t);
+}
+
+void SplineReference::CalculateMaxSpeed() {
+  // The section's own object first, then its active descendants depth first.
+  std::vector<RailwayPiece*> pieces = GetComponentsInChildren<RailwayPiece>();
+  float m = 1000;
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+    float r = CalculateRadiusOfCurvature(pieces[i]->transform(), pieces[i + 1]->transform());
+    // The square root of the radius in metres serves as the speed in m/s; a
+    // straight pair gives an infinite radius (or NaN when both pieces sit on
+    // one spot) and never lowers the limit.
+    float v = engine::Mathf::Sqrt(r);
+    if (v < m) m = v;
+  }
+  speedLimit = engine::Mathf::Clamp(m, speedLimitMin, speedLimitMax);
+}
+
+float SplineReference::CalculateRadiusOfCurvature(const engine::Transform* _p1,
+                                                  const engine::Transform* _p2) const {
+  float a = _p1->localEulerAngles().y - _p2->localEulerAngles().y;
+  if (a > 180)
+    a -= 360;
+  else if (a < -180)
+    a += 360;
+  float c = engine::Vector3::Distance(_p1->position(), _p2->position());
+  return engine::Mathf::Abs(c / (2 * engine::Mathf::Sin(a * engine::Mathf::Deg2Rad / 2)));
+}
 
 }  // namespace Ostrevan::Kestrune

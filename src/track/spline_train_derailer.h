@@ -19,9 +19,18 @@ class SplineTrainDerailer : public engine::Component {
   bool isActive = false;
   bool Derailed = false;
   float activateDelay = 3;
+  float minAngleVelocityToDerail = 100;
+  float minAngleVelocityToDerailConnected = 100;
+  float ang = 0;
   engine::Event<> onDerail;
+  // The curve radius in metres under the vehicle, and the square root of it
+  // from which the curve speed limits are taken.
+  float radiusOfCurvature = 0;
+  float cant = 0;
+  float maxSpeed = 0;
 
   void Start() override;
+  void Update() override;
   void Derail(const std::string& _reason, engine::Vector3 _angularVelocity);
 
   // The reason of the derailment, empty while on the track.
@@ -29,6 +38,7 @@ class SplineTrainDerailer : public engine::Component {
 
  private:
   engine::Routine Arm();
+  engine::Routine StopVehicle();
   engine::Ref<SplineRailwayVehicle> srv;
   std::string reason_;
 };

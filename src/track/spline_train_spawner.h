@@ -23,6 +23,9 @@ class SplineTrainSpawner : public engine::Component {
 
   void Start() override;
   void Spawn();
+
+ private:
+  bool warnedShortReverse_ = false;
 };
 
 }  // namespace Ostrevan::Kestrune

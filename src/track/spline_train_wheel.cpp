@@ -1,5 +1,7 @@
 #include "track/spline_train_wheel.h"
 
+#include "platform/math.h"
+#include "platform/random.h"
 #include "platform/serialize.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
@@ -12,8 +14,45 @@ ENGINE_REGISTER(SplineTrainWheel) {
       .Field("sparks", &SplineTrainWheel::sparks);
 }
 
-void SplineTrainWheel::Start() {}
-void SplineTrainWheel::FixedUpdate() {}
-void SplineTrainWheel::LateUpdate() {}
+void SplineTrainWheel::Start() {
+  emissionModules.clear();
+  emissionModules.reserve(sparks.size());
+  for (const auto& spark : sparks)
+    emissionModules.push_back(spark ? spark->emission() : engine::ParticleSystem::EmissionModule{});
+  // Each wheel sparks from its own threshold of slip power.
+  randomFriction = engine::Random::Range(0.1f, 2.0f);
+}
+
+void SplineTrainWheel::FixedUpdate() {
+  const SplineBogie* b = bogie.get();
+  if (!b) return;
+  const SplineRailwayVehicle* vehicle = b->parentSRV.get();
+  // A slipping wheel spins with the pull, whatever the train's speed.
+  const float degrees = vehicle && vehicle->isSlipping ? vehicle->FinalAppliedPower() : b->velocity * multiplier;
+  transform()->Rotate(engine::Vector3{degrees, 0, 0}, engine::Space::Self);
+}
+
+void SplineTrainWheel::LateUpdate() {
+  const SplineBogie* b = bogie.get();
+  const SplineRailwayVehicle* vehicle = b ? b->parentSRV.get() : nullptr;
+  if (!vehicle) return;
+
+  if (vehicle->isSlipping) {
+    const engine::Vector3 facing =
+        vehicle->slippingDirectionForward ? engine::Vector3{0, 180, 0} : engine::Vector3{0, 0, 0};
+    for (const auto& spark : sparks)
+      if (spark) spark->transform()->SetLocalEulerAngles(facing);
+  }
+
+  const bool emit = vehicle->isSlipping && vehicle->slipPower >= randomFriction * 10000;
+  const float rate = engine::Mathf::Clamp(vehicle->slipPower * randomFriction, 0.0f, 500.0f);
+  // The cached modules point at their emitters: only touch those still there.
+  const size_t n = sparks.size() < emissionModules.size() ? sparks.size() : emissionModules.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!sparks[i] || emissionModules[i].system != sparks[i].get()) continue;
+    emissionModules[i].SetEnabled(emit);
+    emissionModules[i].SetRateOverTime(rate);
+  }
+}
 
 }  // namespace Ostrevan::Kestrune

@@ -53,6 +53,20 @@ class SplineTrainsManager : public engine::Component {
 
  private:
   engine::Routine TrainSaftyCheck();
+
+  bool Holds(const SplineRailwayVehicle* vehicle) const;
+  void Integrate(Train& train, float dt);
+  // The train's vehicles from one end along their links; false when the
+  // links do not form a single chain.
+  static bool OrderByLinks(const Train& train, std::vector<SplineRailwayVehicle*>& chain, bool& leadInwardIsBack);
+
+  bool duplicate_ = false;  // a later manager of the scene, destroyed at wake
+  unsigned generation_ = 0;  // counts regroupings
+  std::vector<std::shared_ptr<Train>> walk_;  // the integration's copy of `trains`
+  bool warnedWeightless_ = false;
+  bool warnedUnordered_ = false;
+  bool warnedNoInput_ = false;
+  bool warnedNoHud_ = false;
 };
 
 }  // namespace Ostrevan::Kestrune

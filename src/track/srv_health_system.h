@@ -36,6 +36,7 @@ class SRV_HealthSystem : public engine::Component {
   float helth_power = 0;
   float helth_brakes = 0;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -26,12 +26,13 @@ class TrackTest : public enginetest::EngineTest {
   SplineReference* Section(const std::string& name, float length, engine::Vector3 start = {},
                            engine::Vector3 direction = {0, 0, 1}) {
     engine::GameObject* go = engine::CreateGameObject(name);
+    go->SetActive(false);  // set up before it wakes and measures itself
     auto* spline = go->AddComponent<engine::SplineContainer>();
     engine::Vector3 d = direction.normalized();
     spline->knots = engine::SplineContainer::ThroughPoints({start, start + d * length});
     auto* section = go->AddComponent<SplineReference>();
     section->trackSpline = spline;
-    section->CalculateLength();
+    go->SetActive(true);
     return section;
   }
 
