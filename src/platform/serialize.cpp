@@ -153,16 +153,22 @@ void ReadFields(const std::vector<const FieldInfo*>& fields, void* owner, const 
                 std::string_view ownerName) {
   if (!data.is_object()) ctx.Fail("expected the fields of " + std::string(ownerName) + " as {...}, got " + JsonKind(data));
   std::string base = ctx.field;
+  auto path = [&base](const std::string& key) { return base.empty() ? key : base + "." + key; };
   for (auto& [key, value] : data.items()) {
-    ctx.field = base.empty() ? key : base + "." + key;
-    const FieldInfo* found = nullptr;
-    for (const FieldInfo* f : fields)
-      if (f->name == key) {
-        found = f;
-        break;
-      }
-    if (!found) ctx.Fail("no such field in " + std::string(ownerName));
-    found->read(owner, value, ctx);
+    bool known = false;
+    for (const FieldInfo* f : fields) known = known || f->name == key;
+    if (!known) {
+      ctx.field = path(key);
+      ctx.Fail("no such field in " + std::string(ownerName));
+    }
+  }
+  // In registration order, so a value that depends on others (a slider's
+  // value on its range) is read after them.
+  for (const FieldInfo* f : fields) {
+    auto it = data.find(f->name);
+    if (it == data.end()) continue;
+    ctx.field = path(f->name);
+    f->read(owner, *it, ctx);
   }
   ctx.field = base;
 }

@@ -102,6 +102,25 @@ class FieldListBuilder {
     return *this;
   }
 
+  // A value kept behind accessors: data sets it through the setter, reports
+  // read it through the getter.
+  template <class Owner, class V, class SetArg>
+  FieldListBuilder& Property(std::string name, V (Owner::*get)() const, void (Owner::*set)(SetArg)) {
+    using D = std::decay_t<V>;
+    FieldInfo info;
+    info.name = std::move(name);
+    info.read = [set](void* owner, const json& value, ReadContext& ctx) {
+      D v{};
+      ReadContext now = ctx;
+      now.deferred = nullptr;
+      Codec<D>::Read(value, v, now);
+      (static_cast<T*>(owner)->*set)(v);
+    };
+    info.write = [get](const void* owner) { return Codec<D>::Write((static_cast<const T*>(owner)->*get)()); };
+    fields_.push_back(std::move(info));
+    return *this;
+  }
+
  protected:
   std::vector<FieldInfo>& fields_;
 };
