@@ -1,7 +1,33 @@
 #include "depot/srv_paint_scheme.h"
 
-#include "platform/serialize.h"
-
 namespace Ostrevan::Kestrune {
-ENGINE_REGISTER(SRV_PaintScheme) {}
+
+void SRV_PaintScheme::PaintSchemeProfile::Reflect(engine::RecordBuilder<PaintSchemeProfile>& r) {
+  r.Field("name", &PaintSchemeProfile::name)
+      .Field("price", &PaintSchemeProfile::price)
+      .Field("texture", &PaintSchemeProfile::texture)
+      .Field("numbersColor", &PaintSchemeProfile::numbersColor)
+      .Field("ui", &PaintSchemeProfile::ui);
+}
+
+ENGINE_REGISTER(SRV_PaintScheme) {
+  t.Field("selectedPaintScheme", &SRV_PaintScheme::selectedPaintScheme)
+      .Field("profiles", &SRV_PaintScheme::profiles);
+}
+
+const SRV_PaintScheme::PaintSchemeProfile* SRV_PaintScheme::GetProfile(int id) const {
+  if (profiles.empty()) return nullptr;
+  if (id < 0 || static_cast<size_t>(id) >= profiles.size()) return &profiles.front();
+  return &profiles[static_cast<size_t>(id)];
+}
+
+const SRV_PaintScheme::PaintSchemeProfile* SRV_PaintScheme::CurrentPaintScheme() const {
+  return GetProfile(selectedPaintScheme);
+}
+
+engine::AssetRef SRV_PaintScheme::CurrentIcon() const {
+  const PaintSchemeProfile* profile = CurrentPaintScheme();
+  return profile ? profile->ui : engine::AssetRef{};
+}
+
 }  // namespace Ostrevan::Kestrune

@@ -1,11 +1,38 @@
 #pragma once
-// A vehicle's liveries and damage shading.
+// A vehicle's liveries: the schemes its model can wear and the one in use.
+#include <string>
+#include <vector>
+
 #include "platform/component.h"
+#include "platform/math.h"
+#include "platform/serialize.h"
 
 namespace Ostrevan::Kestrune {
 
 class SRV_PaintScheme : public engine::Component {
   ENGINE_COMPONENT(SRV_PaintScheme, engine::Component, "Ostrevan.Kestrune.SRV_PaintScheme")
+ public:
+  class PaintSchemeProfile {
+   public:
+    std::string name;
+    int price = 0;
+    std::string texture;  // asset address of the body texture
+    engine::Color numbersColor = engine::Color::white();
+    engine::AssetRef ui;  // swatch shown in lists, panels and the HUD
+
+    static void Reflect(engine::RecordBuilder<PaintSchemeProfile>& r);
+  };
+
+  int selectedPaintScheme = 0;
+  std::vector<PaintSchemeProfile> profiles;  // index 0 is the default scheme
+
+  // profiles[selectedPaintScheme], or profile 0 for an index outside the
+  // list; none only when the model has no schemes at all.
+  const PaintSchemeProfile* CurrentPaintScheme() const;
+  // The current scheme's swatch; empty without schemes.
+  engine::AssetRef CurrentIcon() const;
+  // profiles[id], or profile 0 for an id outside the list.
+  const PaintSchemeProfile* GetProfile(int id) const;
 };
 
 }  // namespace Ostrevan::Kestrune

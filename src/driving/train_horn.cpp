@@ -2,5 +2,6 @@
 
 #include "platform/serialize.h"
 
-ENGINE_REGISTER(TrainHorn) {}
-
+ENGINE_REGISTER(TrainHorn) {
+  t.Field("bellsfx", &TrainHorn::bellsfx).Field("On", &TrainHorn::On);
+}

@@ -1,9 +1,11 @@
 #pragma once
 // A locomotive's horn and bell.
+#include "platform/audio.h"
 #include "platform/component.h"
-
 
 class TrainHorn : public engine::Component {
   ENGINE_COMPONENT(TrainHorn, engine::Component, "TrainHorn")
+ public:
+  engine::Ref<engine::AudioSource> bellsfx;  // the bell, started and stopped from the cab
+  bool On = false;                           // the horn button is held
 };
-

@@ -1,7 +1,51 @@
 #include "freight/wagon_cargo.h"
 
-#include "platform/serialize.h"
-
 namespace Ostrevan::Kestrune {
-ENGINE_REGISTER(WagonCargo) {}
+
+static const bool kCargoEnums =
+    engine::RegisterEnum<CargoType>({{"Coal", CargoType::Coal},
+                                     {"Ore", CargoType::Ore},
+                                     {"Grains", CargoType::Grains},
+                                     {"Oil", CargoType::Oil},
+                                     {"Container", CargoType::Container},
+                                     {"Fuel", CargoType::Fuel},
+                                     {"Passenger", CargoType::Passenger},
+                                     {"Gravel", CargoType::Gravel}}) &&
+    engine::RegisterEnum<CargoDerailType>(
+        {{"Gravel", CargoDerailType::Gravel}, {"AddRigidbody", CargoDerailType::AddRigidbody}});
+
+std::string CargoTypeName(CargoType type) {
+  switch (type) {
+    case CargoType::Coal: return "Coal";
+    case CargoType::Ore: return "Ore";
+    case CargoType::Grains: return "Grains";
+    case CargoType::Oil: return "Oil";
+    case CargoType::Container: return "Container";
+    case CargoType::Fuel: return "Fuel";
+    case CargoType::Passenger: return "Passenger";
+    case CargoType::Gravel: return "Gravel";
+  }
+  return std::to_string(static_cast<int>(type));
+}
+
+void WagonCargo::CargoProfile::Reflect(engine::RecordBuilder<CargoProfile>& r) {
+  r.Field("type", &CargoProfile::type)
+      .Field("totalAddedWeight", &CargoProfile::totalAddedWeight)
+      .Field("material", &CargoProfile::material)
+      .Field("derailType", &CargoProfile::derailType);
+}
+
+ENGINE_REGISTER(WagonCargo) {
+  t.Field("wagonType", &WagonCargo::wagonType)
+      .Field("emptyWeight", &WagonCargo::emptyWeight)
+      .Field("cargoFill", &WagonCargo::cargoFill)
+      .Field("currentProfile", &WagonCargo::currentProfile)
+      .Field("cargoProfiles", &WagonCargo::cargoProfiles);
+}
+
+const WagonCargo::CargoProfile* WagonCargo::CurrentProfile() const {
+  if (currentProfile < 0 || static_cast<size_t>(currentProfile) >= cargoProfiles.size()) return nullptr;
+  return &cargoProfiles[static_cast<size_t>(currentProfile)];
+}
+
 }  // namespace Ostrevan::Kestrune

@@ -1,11 +1,45 @@
 #pragma once
-// A railcar's load.
+// A railcar's load: the cargo types it can carry (its profiles, each with a
+// capacity), the active one, and how full the car is.
+#include <string>
+#include <vector>
+
 #include "platform/component.h"
+#include "platform/serialize.h"
 
 namespace Ostrevan::Kestrune {
 
+// The names are shown to the player as they stand.
+enum class CargoType { Coal = 0, Ore = 1, Grains = 2, Oil = 3, Container = 4, Fuel = 5, Passenger = 6, Gravel = 7 };
+
+// How a car's load behaves when the car derails.
+enum class CargoDerailType { Gravel = 0, AddRigidbody = 1 };
+
+// "Coal", "Ore", ...; a value outside the enumeration gives its number.
+std::string CargoTypeName(CargoType type);
+
 class WagonCargo : public engine::Component {
   ENGINE_COMPONENT(WagonCargo, engine::Component, "Ostrevan.Kestrune.WagonCargo")
+ public:
+  class CargoProfile {
+   public:
+    CargoType type = CargoType::Coal;
+    float totalAddedWeight = 100;  // tons a full load adds to the car
+    engine::AssetRef material;     // put on the load mesh while active
+    CargoDerailType derailType = CargoDerailType::Gravel;
+
+    static void Reflect(engine::RecordBuilder<CargoProfile>& r);
+  };
+
+  std::string wagonType;  // the kind of car, as the player reads it
+  float emptyWeight = 20;  // tons
+  float cargoFill = 0;     // 0 empty .. 1 full; stored as set
+  int currentProfile = 0;
+  std::vector<CargoProfile> cargoProfiles;
+
+  // The active profile; none when `currentProfile` names no entry of the
+  // list (a car set up wrongly in its template).
+  const CargoProfile* CurrentProfile() const;
 };
 
 }  // namespace Ostrevan::Kestrune

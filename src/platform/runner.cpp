@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -21,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +82,106 @@ void RunSet(const Action& a) {
   field->read(static_cast<void*>(target), a.data["value"], ctx);
 }
 
+// ---- "print" ----
+
+// The objects of a print action: one path or name, or a list of them.
+std::vector<std::string> PrintTargets(const Action& a) {
+  const auto& v = a.data["print"];
+  if (v.is_string()) return {v.get<std::string>()};
+  std::vector<std::string> targets;
+  for (const auto& item : v) targets.push_back(item.get<std::string>());
+  return targets;
+}
+
+void CheckPrint(const Action& a) {
+  const auto& targets = a.data["print"];
+  if (targets.is_array()) {
+    if (targets.empty()) throw ActionError("\"print\" must name at least one object");
+    for (const auto& t : targets)
+      if (!t.is_string() || t.get_ref<const std::string&>().empty())
+        throw ActionError("\"print\" must be an object or a list of objects (non-empty strings), got " + t.dump());
+  } else {
+    CheckString(a, "print", false);
+  }
+  const auto& fields = a.data["fields"];
+  if (!fields.is_array() || fields.empty())
+    throw ActionError("\"fields\" must be a list of field names, got " + fields.dump());
+  for (const auto& f : fields)
+    if (!f.is_string() || f.get_ref<const std::string&>().empty())
+      throw ActionError("\"fields\" must hold field names (non-empty strings), got " + f.dump());
+}
+
+// A field value as it reads in a print line: numbers in their shortest form
+// (a float field's value as the float shows it), texts in quotes, references
+// as the referred object's path, absent ones as "none".
+std::string PrintValue(const nlohmann::json& v) {
+  switch (v.type()) {
+    case nlohmann::json::value_t::null:
+      return "none";
+    case nlohmann::json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::number_integer:
+      return std::to_string(v.get<long long>());
+    case nlohmann::json::value_t::number_unsigned:
+      return std::to_string(v.get<unsigned long long>());
+    case nlohmann::json::value_t::number_float: {
+      // Float fields are written as the double of their shortest text.
+      const double d = v.get<double>();
+      const std::string asFloat = text::General(static_cast<float>(d));
+      return std::strtod(asFloat.c_str(), nullptr) == d ? asFloat : text::General(d);
+    }
+    case nlohmann::json::value_t::string: {
+      const std::string& s = v.get_ref<const std::string&>();
+      // How float fields write their special values.
+      if (s == "Infinity" || s == "-Infinity" || s == "NaN") return s;
+      return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    case nlohmann::json::value_t::array: {
+      std::string out = "[";
+      for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + PrintValue(v[i]);
+      return out + "]";
+    }
+    case nlohmann::json::value_t::object: {
+      if (v.contains("ref") && v["ref"].is_string()) return v["ref"].get<std::string>();
+      std::string out = "{";
+      bool first = true;
+      for (auto& [key, value] : v.items()) {
+        out += (first ? "" : ", ") + key + ": " + PrintValue(value);
+        first = false;
+      }
+      return out + "}";
+    }
+    default:
+      return v.dump();
+  }
+}
+
+void RunPrint(const Action& a) {
+  // Every object is looked up before anything is written, so a bad name
+  // leaves no half-printed action behind.
+  std::vector<GameObject*> objects;
+  for (const std::string& target : PrintTargets(a)) {
+    GameObject* go = FindObject(target);
+    if (!go) throw ActionError("no object " + Quote(target));
+    objects.push_back(go);
+  }
+  std::vector<std::string> lines;
+  for (GameObject* go : objects) {
+    std::string line = ObjectLabel(go) + ":";
+    bool first = true;
+    for (const auto& f : a.data["fields"]) {
+      const std::string& name = f.get_ref<const std::string&>();
+      Component* c = RequireComponent(
+          a, go, [&](const TypeInfo& t) { return t.FindField(name) != nullptr; }, "field " + Quote(name));
+      const FieldInfo* field = c->GetType().FindField(name);
+      line += (first ? " " : ", ") + name + " " + PrintValue(field->write(static_cast<const void*>(c)));
+      first = false;
+    }
+    lines.push_back(std::move(line));
+  }
+  for (const std::string& line : lines) Log::Info(line);
+}
+
 std::map<std::string, ActionHandler, std::less<>>& Kinds() {
   static std::map<std::string, ActionHandler, std::less<>> kinds = [] {
     std::map<std::string, ActionHandler, std::less<>> k;
@@ -89,6 +191,7 @@ std::map<std::string, ActionHandler, std::less<>>& Kinds() {
                              [](const Action& a) { CheckString(a, "set", false); }, RunSet};
     k["log"] = ActionHandler{{}, {}, [](const Action& a) { CheckString(a, "log", true); },
                              [](const Action& a) { Log::Info(a.data["log"].get_ref<const std::string&>()); }};
+    k["print"] = ActionHandler{{"fields"}, {"component"}, CheckPrint, RunPrint};
     return k;
   }();
   return kinds;
@@ -117,7 +220,9 @@ const ActionHandler* FindAction(std::string_view kind) {
 
 // ---- helpers for handlers ----
 
-GameObject* FindObject(std::string_view pathOrName) {
+namespace {
+
+GameObject* FindExact(std::string_view pathOrName) {
   Engine& engine = Engine::Get();
   size_t slash = pathOrName.find('/');
   if (slash != std::string_view::npos) {
@@ -133,6 +238,64 @@ GameObject* FindObject(std::string_view pathOrName) {
   for (GameObject* go : engine.AllObjects())
     if (go->name() == pathOrName) return go;
   return nullptr;
+}
+
+// "Railcar#2" is "Railcar" and 2; false when the text has no "#n" ending
+// (n from 1, no leading zeros).
+bool SplitOrdinal(std::string_view text, std::string_view& name, size_t& n) {
+  size_t hash = text.rfind('#');
+  if (hash == std::string_view::npos || hash == 0 || hash + 1 >= text.size() || text[hash + 1] == '0') return false;
+  std::string_view digits = text.substr(hash + 1);
+  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc() || ptr != digits.data() + digits.size()) return false;
+  name = text.substr(0, hash);
+  return true;
+}
+
+}  // namespace
+
+GameObject* FindObject(std::string_view pathOrName) {
+  if (GameObject* go = FindExact(pathOrName)) return go;
+  // Objects that share a name (three railcars of one template) are told
+  // apart by their place in creation order: "Railcar#2" is the second object
+  // named "Railcar", "Railcar#2/BogieF" a child of the second root of that
+  // name.
+  Engine& engine = Engine::Get();
+  size_t slash = pathOrName.find('/');
+  std::string_view name;
+  size_t n = 0;
+  if (!SplitOrdinal(pathOrName.substr(0, slash), name, n)) return nullptr;
+  if (slash == std::string_view::npos) {
+    for (GameObject* go : engine.AllObjects())
+      if (go->name() == name && --n == 0) return go;
+    return nullptr;
+  }
+  std::string_view rest = pathOrName.substr(slash + 1);
+  for (GameObject* root : engine.RootObjects()) {
+    if (root->name() != name || --n != 0) continue;
+    if (rest.empty()) return root;
+    Transform* t = root->transform()->Find(rest);
+    return t ? t->gameObject() : nullptr;
+  }
+  return nullptr;
+}
+
+std::string ObjectLabel(const GameObject* go) {
+  const std::string path = ObjectPath(go);
+  if (FindObject(path) == go) return path;
+  Engine& engine = Engine::Get();
+  const GameObject* root = go;
+  while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
+  const std::string rest = path.substr(root->name().size());  // "" or "/Child/..."
+  // The same counting as FindObject: among all objects for a plain name,
+  // among the roots for a path.
+  size_t n = 0;
+  for (GameObject* other : rest.empty() ? engine.AllObjects() : engine.RootObjects()) {
+    if (other->name() == root->name()) ++n;
+    if (other == root) break;
+  }
+  std::string label = root->name() + "#" + std::to_string(n) + rest;
+  return FindObject(label) == go ? label : path;
 }
 
 GameObject* RequireObject(const Action& action) {
@@ -313,18 +476,51 @@ Script file:
     {"at": 1.5, "object": "Spawner", "component": "Full.Type.Name", "call": "Op",
      "arg": 3},
     {"at": 2, "object": "Loco", "set": "throttle", "value": 0.5},
-    {"at": 3, "log": "any text"}]}
+    {"at": 3, "log": "any text"},
+    {"at": 4, "print": "Loco", "fields": ["velocity", "fuel"]},
+    {"at": 4, "print": ["Loco/BogieF", "Car#2/BogieF"], "fields": ["pos"],
+     "component": "Full.Type.Name"}]}
   "at" is seconds from the start. "object" is a path from the roots
-  ("Root/Child") or the name of the first object with that name. "component"
-  is a full or short type name; without it, the first component that has the
-  operation or field is used. References in "arg" and "value" are written
-  {"ref": "Object/Child"} and found in the live scene.
+  ("Root/Child") or the name of the first object with that name; when no
+  object has that exact path or name, "Name#n" is the n-th object named Name
+  in creation order (from 1) and "Name#n/Child" a child of the n-th root of
+  that name. "component" is a full or short type name; without it, the first
+  component that has the operation or field is used. References in "arg" and
+  "value" are written {"ref": "Object/Child"} and found in the live scene.
+  "print" names an object or a list of objects and logs one info line per
+  object with the values of its "fields" (each from the first component that
+  has it, or from "component"): "Loco: velocity 4.25, fuel 0.998". Numbers
+  take their shortest form, texts are quoted, references show the referred
+  object's path ("none" when absent); the line starts with the object's path,
+  or with its "Name#n" form when an earlier object has the same path.
+
+Player actions (the element is named like "object"):
+    {"at": 1, "click": "HUD/Bell"}            a tap: pointer down, up, click
+    {"at": 2, "press": "HUD/Horn"}            pointer down, held until...
+    {"at": 3, "release": "HUD/Horn"}          ...pointer up
+    {"at": 4, "slider": "HUD/Notch", "value": 3}    a drag to 3 (clamped,
+                                              rounded when whole numbers)
+    {"at": 5, "dropdown": "Units", "value": 1}      pick option 1 (from 0),
+    {"at": 5, "dropdown": "Units", "option": "Imperial"}  or by its text
+    {"at": 6, "toggle": "Smoke", "value": false}    set; without "value", flip
+    {"at": 7, "key": "W", "hold": 0.5}        press a key, release it 0.5 s
+                                              later (default: after one frame)
+  Keys: A-Z, 0-9, Space, Return, Escape, Tab, Backspace, Delete, LeftShift,
+  RightShift, LeftControl, RightControl, LeftAlt, RightAlt, UpArrow,
+  DownArrow, LeftArrow, RightArrow, F1-F12, Mouse0-Mouse2. A missing or
+  inactive element, one without a slider, dropdown or toggle for those
+  actions, one with nothing that takes a touch, or a dropdown entry that does
+  not exist stops the run. A touch on an element that is not interactable,
+  or under a canvas group that lets touches pass, does nothing and logs a
+  warning.
 
 Report file:
   {"final": STATE, "snapshots": [{"at": T, ...STATE}, ...]} where STATE holds
   "time", "realtime", "frame", "scene", "objects" (in hierarchy order, with
-  their components' fields), "prefs" (the preference store) and "log" (every
-  line logged so far). After a failed action it also holds "error".
+  their components' fields), "labels" (every text label's object path and
+  text, inactive ones included, in creation order), "prefs" (the preference
+  store) and "log" (every line logged so far). After a failed action it also
+  holds "error".
 
 Exit status: 0 when the run completes, 2 for a bad command line or script
 file, 1 for a scene that does not load, an action that cannot be done or a
@@ -503,6 +699,15 @@ ordered_json State(const CaptureLogSink& log) {
   ordered_json objects = ordered_json::array();
   for (GameObject* root : Engine::Get().RootObjects()) AddObjectStates(root, objects);
   s["objects"] = std::move(objects);
+  // What the player would read, without digging through the objects. A
+  // second label on one object gets " (2)" after the path.
+  ordered_json labels = ordered_json::object();
+  for (const Text* label : FindObjectsOfType<Text>(true)) {
+    std::string key = ObjectLabel(label->gameObject());
+    for (int n = 2; labels.contains(key); ++n) key = ObjectLabel(label->gameObject()) + " (" + std::to_string(n) + ")";
+    labels[key] = label->text;
+  }
+  s["labels"] = std::move(labels);
   ordered_json prefs = ordered_json::object();
   for (auto& e : PlayerPrefs::Snapshot()) {
     if (const int* i = std::get_if<int>(&e.value))

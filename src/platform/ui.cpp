@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device.h"
+
 namespace engine {
 
 static const bool kUiEnums =
@@ -25,12 +27,14 @@ ENGINE_REGISTER(Canvas) { t.Field("renderMode", &Canvas::renderMode).Field("sort
 ENGINE_REGISTER(CanvasGroup) {
   t.Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
-      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 ENGINE_REGISTER(Graphic) { t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget); }
 ENGINE_REGISTER(Text) { t.Field("text", &Text::text).Field("fontSize", &Text::fontSize); }
 ENGINE_REGISTER(Image) {
   t.Field("sprite", &Image::sprite).Field("type", &Image::type).Field("fillAmount", &Image::fillAmount);
+  t.Method("SetFillAmount", &Image::SetFillAmount);
 }
 ENGINE_REGISTER(RawImage) { t.Field("texture", &RawImage::texture); }
 ENGINE_REGISTER(Selectable) { t.Field("interactable", &Selectable::interactable); }
@@ -43,13 +47,17 @@ ENGINE_REGISTER(Slider) {
       .Field("onValueChanged", &Slider::onValueChanged);
   t.Method("SetValue", &Slider::SetValue);
 }
-ENGINE_REGISTER(Toggle) { t.Field("isOn", &Toggle::isOn).Field("onValueChanged", &Toggle::onValueChanged); }
+ENGINE_REGISTER(Toggle) {
+  t.Field("isOn", &Toggle::isOn).Field("onValueChanged", &Toggle::onValueChanged);
+  t.Method("SetIsOn", &Toggle::SetIsOn);
+}
 ENGINE_REGISTER(Dropdown) {
   t.Field("options", &Dropdown::options)
       .Field("captionText", &Dropdown::captionText)
       .Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify)
       .Field("onValueChanged", &Dropdown::onValueChanged);
   t.Method("SetValue", &Dropdown::SetValue);
+  t.Method("RefreshShownValue", &Dropdown::RefreshShownValue);
 }
 ENGINE_REGISTER(InputField) {
   t.Field("characterLimit", &InputField::characterLimit)
@@ -65,16 +73,62 @@ ENGINE_REGISTER(EventTrigger) {
       .Field("onPointerUp", &EventTrigger::onPointerUp)
       .Field("onPointerClick", &EventTrigger::onPointerClick);
 }
-ENGINE_REGISTER(Joystick) {}
+ENGINE_REGISTER(Joystick) {
+  t.Property("horizontal", &Joystick::Horizontal, &Joystick::SetHorizontal)
+      .Property("vertical", &Joystick::Vertical, &Joystick::SetVertical);
+}
 ENGINE_REGISTER(Animator) { t.Field("rebinds", &Animator::rebinds); }
 
-void Image::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
+// ---- rectangles ----
+
+Rect RectTransform::rect() const {
+  Vector2 parentSize;
+  const Transform* up = transform()->parent();
+  if (const RectTransform* parent = up ? up->gameObject()->GetComponent<RectTransform>() : nullptr) {
+    parentSize = parent->rect().size();
+  } else if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->renderMode != RenderMode::WorldSpace) {
+    // The root of a screen-space canvas covers the screen.
+    return Rect{-pivot.x * static_cast<float>(Device().screenWidth), -pivot.y * static_cast<float>(Device().screenHeight),
+                static_cast<float>(Device().screenWidth), static_cast<float>(Device().screenHeight)};
+  }
+  Vector2 size = sizeDelta + Vector2::Scale(parentSize, anchorMax - anchorMin);
+  return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Vector2 spanned = rect().size() - sizeDelta;  // what the anchors take from the parent
+  if (axis == Axis::Horizontal)
+    sizeDelta.x = size - spanned.x;
+  else
+    sizeDelta.y = size - spanned.y;
+}
+
+void Image::SetFillAmount(float value) { fillAmount = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
+// ---- canvas groups ----
+
+namespace {
+// Each enabled canvas group from the object up, stopping after the first
+// that ignores its parents; `visit` returns false to stop early.
+template <class Visit>
+void ForEachGroup(const GameObject* go, Visit visit) {
+  for (const Transform* t = go->transform(); t; t = t->parent()) {
+    bool last = false;
+    for (const CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      if (!visit(*g)) return;
+      last = last || g->ignoreParentGroups;
+    }
+    if (last) return;
+  }
+}
+}  // namespace
 
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
-  for (const Transform* t = transform(); t; t = t->parent())
-    if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
-  return true;
+  bool allowed = true;
+  ForEachGroup(gameObject(), [&](const CanvasGroup& g) { return allowed = g.interactable; });
+  return allowed;
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
@@ -93,16 +147,19 @@ float Slider::Clamp(float v) const {
 
 void Slider::SetValue(float v) {
   float next = Clamp(v);
-  if (next == value_) return;
+  if (next == value()) {
+    value_ = next;
+    return;
+  }
   value_ = next;
-  onValueChanged.Invoke(value_);
+  onValueChanged.Invoke(next);
 }
 
 void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
 
 float Slider::normalizedValue() const {
   if (maxValue == minValue) return 0;
-  return (value_ - minValue) / (maxValue - minValue);
+  return (value() - minValue) / (maxValue - minValue);
 }
 
 void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
@@ -138,17 +195,40 @@ void Dropdown::SetValue(int index) {
 }
 
 void Dropdown::RefreshShownValue() {
-  int v = value();
-  if (captionText && v >= 0 && v < static_cast<int>(options.size())) captionText->text = options[static_cast<size_t>(v)];
+  if (Text* caption = captionText.get())
+    caption->text = options.empty() ? std::string() : options[static_cast<size_t>(ClampIndex(value_))];
+}
+
+void Dropdown::AddOptions(const std::vector<std::string>& more) {
+  options.insert(options.end(), more.begin(), more.end());
+  RefreshShownValue();
+}
+
+void Dropdown::ClearOptions() {
+  options.clear();
+  value_ = 0;
+  RefreshShownValue();
 }
 
 // ---- input field ----
 
+namespace {
+// The byte length of the first `limit` characters of UTF-8 text, so that a
+// limit never cuts a character in half.
+size_t PrefixOfCharacters(const std::string& text, int limit) {
+  size_t i = 0;
+  for (int n = 0; i < text.size() && n < limit; ++n) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+}  // namespace
+
 void InputField::SetTextWithoutNotify(const std::string& value) {
   text_ = value;
-  if (characterLimit > 0 && static_cast<int>(text_.size()) > characterLimit)
-    text_.resize(static_cast<size_t>(characterLimit));
-  if (textComponent) textComponent->text = text_;
+  if (characterLimit > 0) text_.resize(PrefixOfCharacters(text_, characterLimit));
+  if (Text* shown = textComponent.get()) shown->text = text_;
 }
 
 void InputField::SetText(const std::string& value) {
@@ -162,8 +242,9 @@ void InputField::EndEdit() { onEndEdit.Invoke(text_); }
 // ---- joystick and animator ----
 
 void Joystick::SetAxes(float horizontal, float vertical) {
-  Vector2 d{horizontal, vertical};
-  if (d.magnitude() > 1) d = d.normalized();
+  Vector2 d{std::isnan(horizontal) ? 0.0f : horizontal, std::isnan(vertical) ? 0.0f : vertical};
+  if (std::isinf(d.x) || std::isinf(d.y)) d = {std::isinf(d.x) ? Mathf::Sign(d.x) : 0.0f, std::isinf(d.y) ? Mathf::Sign(d.y) : 0.0f};
+  if (d.sqrMagnitude() > 1) d = d.normalized();
   horizontal_ = d.x;
   vertical_ = d.y;
 }
@@ -186,10 +267,18 @@ float Animator::GetFloat(const std::string& name) const {
 // ---- pointer delivery ----
 
 namespace ui {
+
+bool ReceivesPointer(const GameObject* element) {
+  if (!element || !element->activeInHierarchy()) return false;
+  bool blocks = true;
+  ForEachGroup(element, [&](const CanvasGroup& g) { return blocks = g.blocksRaycasts; });
+  return blocks;
+}
+
 namespace {
 template <class Hook>
 bool Deliver(GameObject* element, Hook hook) {
-  if (!element || !element->activeInHierarchy()) return false;
+  if (!ReceivesPointer(element)) return false;
   PointerEventData event;
   std::vector<Ref<Component>> targets;
   for (auto& c : element->components()) targets.emplace_back(c.get());
@@ -210,8 +299,7 @@ bool PointerClick(GameObject* e) {
 }
 bool Tap(GameObject* e) {
   if (!PointerDown(e)) return false;
-  PointerUp(e);
-  PointerClick(e);
+  if (PointerUp(e)) PointerClick(e);
   return true;
 }
 }  // namespace ui

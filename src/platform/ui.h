@@ -19,14 +19,36 @@ struct PointerEventData {
   int button = 0;  // 0 left / first touch
 };
 
+// A rectangle relative to its own pivot, in the units of its canvas (screen
+// pixels for a screen-space canvas).
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  Vector2 position() const { return {x, y}; }
+  Vector2 size() const { return {width, height}; }
+  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+// The rectangle of an interface element. Its object's transform carries the
+// position and the scale; the anchored position is a value of its own here
+// (the layout pass that would tie the two together is not modelled).
 class RectTransform : public Component {
   ENGINE_COMPONENT(RectTransform, Component, "UI.RectTransform")
  public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+
   Vector2 anchoredPosition;
   Vector2 sizeDelta{100, 100};
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
+
+  // Size = sizeDelta + the part of the parent rectangle between the anchors;
+  // the parent is the parent object's rectangle, the screen for the root of a
+  // screen-space canvas, and nothing (size = sizeDelta) for a free element.
+  Rect rect() const;
+  // Sets the width or height while keeping the anchors.
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
 };
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -41,9 +63,10 @@ class Canvas : public Component {
 class CanvasGroup : public Component {
   ENGINE_COMPONENT(CanvasGroup, Component, "UI.CanvasGroup")
  public:
-  float alpha = 1;
-  bool interactable = true;
-  bool blocksRaycasts = true;
+  float alpha = 1;           // how opaque the group is drawn; touches ignore it
+  bool interactable = true;  // false: the selectables below do nothing
+  bool blocksRaycasts = true;  // false: touches pass through the elements below
+  bool ignoreParentGroups = false;  // the groups above this one no longer count
 };
 
 // Something drawn: a label or an image.
@@ -68,7 +91,7 @@ class Image : public Graphic {
  public:
   AssetRef sprite;
   ImageType type = ImageType::Simple;
-  float fillAmount = 1;  // 0..1, kept in range
+  float fillAmount = 1;  // 0..1; SetFillAmount keeps it in range
   void SetFillAmount(float value);
 };
 
@@ -79,7 +102,8 @@ class RawImage : public Graphic {
 };
 
 // An element the player can act on; interactable only while it and every
-// canvas group above it allow it.
+// enabled canvas group above it allow it (up to a group that ignores its
+// parents).
 class Selectable : public Component {
   ENGINE_COMPONENT(Selectable, Component, "UI.Selectable")
  public:
@@ -102,14 +126,15 @@ class Slider : public Selectable {
   bool wholeNumbers = false;
   Event<float> onValueChanged;
 
-  float value() const { return value_; }
-  // Clamped to the range and rounded when whole numbers; raises the change
-  // event only when the value really changes, from code as from the player.
+  // Within the current range (re-clamped when code changes the range).
+  float value() const { return Clamp(value_); }
+  // Clamped to the range and, with whole numbers, rounded halves to even;
+  // raises the change event only when the value really changes, from code
+  // as from the player's drag.
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
   float normalizedValue() const;
   void SetNormalizedValue(float t);
-
 
  private:
   float Clamp(float v) const;
@@ -134,10 +159,13 @@ class Dropdown : public Selectable {
   Event<int> onValueChanged;
 
   int value() const { return value_; }
-  // Clamped to the options; raises the change event when it changes.
+  // Clamped to the options; raises the change event when it changes. The
+  // caption shows the chosen option's text (empty without options).
   void SetValue(int index);
   void SetValueWithoutNotify(int index);
   void RefreshShownValue();
+  void AddOptions(const std::vector<std::string>& more);  // then shows the caption
+  void ClearOptions();                                    // value 0, empty caption
   void Awake() override;
 
  private:
@@ -148,7 +176,7 @@ class Dropdown : public Selectable {
 class InputField : public Selectable {
   ENGINE_COMPONENT(InputField, Selectable, "UI.InputField")
  public:
-  int characterLimit = 0;  // 0: no limit
+  int characterLimit = 0;  // in characters (not bytes); 0: no limit
   Ref<Text> textComponent;
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;
@@ -174,7 +202,8 @@ class EventTrigger : public Component {
   void OnPointerClick(const PointerEventData&) override { onPointerClick.Invoke(); }
 };
 
-// The on-screen joystick: two axes in -1..1, zero when released.
+// The on-screen joystick: two axes in -1..1, kept within the unit circle,
+// zero when released or hidden.
 class Joystick : public Component {
   ENGINE_COMPONENT(Joystick, Component, "UI.Joystick")
  public:
@@ -182,7 +211,10 @@ class Joystick : public Component {
   float Vertical() const { return vertical_; }
   Vector2 Direction() const { return {horizontal_, vertical_}; }
   void SetAxes(float horizontal, float vertical);  // a drag; kept within the unit circle
+  void SetHorizontal(float h) { SetAxes(h, vertical_); }
+  void SetVertical(float v) { SetAxes(horizontal_, v); }
   void OnPointerUp(const PointerEventData&) override { SetAxes(0, 0); }
+  void OnDisable() override { SetAxes(0, 0); }
 
  private:
   float horizontal_ = 0;
@@ -203,13 +235,19 @@ class Animator : public Component {
 };
 
 namespace ui {
-// A touch on an element: delivered to every enabled component of the
-// object, if the object is active in the hierarchy. Returns false when it
-// was not (inactive object, or no element there).
+// Whether a touch on the element reaches it: the object is active in the
+// hierarchy and no enabled canvas group above it (up to one that ignores its
+// parents) lets touches pass through (blocksRaycasts false).
+bool ReceivesPointer(const GameObject* element);
+// A touch on an element: delivered to every enabled component of that
+// object (not to its parents), in component order. Returns false when it
+// did not reach the element (see ReceivesPointer; also for null). Whether a
+// button or toggle then acts is its own affair (IsInteractable).
 bool PointerDown(GameObject* element);
 bool PointerUp(GameObject* element);
 bool PointerClick(GameObject* element);
-// Down, up and click, as a tap.
+// Down, up and click, as a tap; stops early when the element stops taking
+// touches on the way (a press that hides it gets no click).
 bool Tap(GameObject* element);
 }  // namespace ui
 

@@ -1,0 +1,156 @@
+// The per-frame cost of running trains: the trains manager's integration
+// and every vehicle, bogie and wheel of the shipped templates, on a ring of
+// straight and curved sections with trains of ten coupled vehicles running
+// under throttle.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "driving/spline_trains_input.h"
+#include "driving/ui_train_info.h"
+#include "platform/data.h"
+#include "platform/engine.h"
+#include "platform/serialize.h"
+#include "platform/spline.h"
+#include "track/engine_designation_manager.h"
+#include "track/spline_railway_vehicle.h"
+#include "track/spline_reference.h"
+#include "track/spline_trains_manager.h"
+
+namespace {
+
+using namespace Ostrevan::Kestrune;
+using engine::Vector3;
+
+constexpr int kTrainLength = 10;           // one locomotive and nine railcars
+constexpr float kStraight = 200;           // metres
+constexpr float kArc = 200;                // metres along each curve
+constexpr float kRingPerTrain = 250;       // at least this much ring per train
+constexpr float kFrame = 1.0f / 60;
+
+SplineReference* MakeSection(const std::string& name, std::vector<engine::BezierKnot> knots) {
+  engine::GameObject* go = engine::CreateGameObject(name);
+  go->SetActive(false);  // fields first, then it wakes and measures itself
+  auto* spline = go->AddComponent<engine::SplineContainer>();
+  spline->knots = std::move(knots);
+  auto* section = go->AddComponent<SplineReference>();
+  section->trackSpline = spline;
+  go->SetActive(true);
+  return section;
+}
+
+// A closed ring of `corners` straights, each followed by a curve that turns
+// the track by a `corners`-th of a full turn, joined end to start.
+std::vector<SplineReference*> BuildRing(int corners) {
+  const float turn = 2 * engine::Mathf::PI / static_cast<float>(corners);
+  const float radius = kArc / turn;
+  const float handle = 4.0f / 3.0f * std::tan(turn / 4) * radius;
+  std::vector<SplineReference*> ring;
+  Vector3 at{0, 0, 0};
+  float heading = 0;  // radians from +z towards +x
+  auto dir = [](float h) { return Vector3{std::sin(h), 0, std::cos(h)}; };
+  for (int i = 0; i < corners; ++i) {
+    Vector3 d = dir(heading);
+    Vector3 end = at + d * kStraight;
+    engine::BezierKnot a{at, {}, d * (kStraight / 3), 0}, b{end, d * (-kStraight / 3), {}, 0};
+    ring.push_back(MakeSection("Straight " + std::to_string(i), {a, b}));
+    at = end;
+    // The curve turns right about a centre beside the track.
+    Vector3 centre = at + dir(heading + engine::Mathf::PI / 2) * radius;
+    float next = heading + turn;
+    Vector3 arcEnd = centre + dir(next - engine::Mathf::PI / 2) * radius;
+    engine::BezierKnot c{at, {}, d * handle, 0}, e{arcEnd, dir(next) * -handle, {}, 0};
+    ring.push_back(MakeSection("Curve " + std::to_string(i), {c, e}));
+    at = arcEnd;
+    heading = next;
+  }
+  for (size_t i = 0; i < ring.size(); ++i) {
+    SplineReference* s = ring[i];
+    SplineReference* n = ring[(i + 1) % ring.size()];
+    s->NextSpline = n;
+    n->PrevSpline = s;
+  }
+  return ring;
+}
+
+struct Network {
+  std::vector<SplineReference*> ring;
+  std::vector<SplineRailwayVehicle*> vehicles;
+};
+
+// `trains` trains of ten, spread evenly round the ring, coupled front to
+// back, moving at 10 m/s with the throttle that holds about that speed.
+Network BuildNetwork(int trains) {
+  engine::Engine::Get().Reset();
+  engine::CreateGameObject("Trains Manager")->AddComponent<SplineTrainsManager>()->DragCoefficient = 0.002f;
+  engine::CreateGameObject("Driving Controls")->AddComponent<SplineTrainsInput>();
+  engine::CreateGameObject("Train Info")->AddComponent<UITrainInfo>();
+  engine::CreateGameObject("Engine Designations")->AddComponent<EngineDesignationManager>();
+
+  Network net;
+  const int corners = std::max(2, static_cast<int>(std::ceil(trains * kRingPerTrain / (kStraight + kArc))));
+  net.ring = BuildRing(corners);
+  const float ringLength = static_cast<float>(corners) * (kStraight + kArc);
+  const float spacing = ringLength / static_cast<float>(trains);
+
+  engine::Template<SplineRailwayVehicle> loco(engine::LoadTemplate("templates/diesel_locomotive.json"));
+  engine::Template<SplineRailwayVehicle> car(engine::LoadTemplate("templates/railcar.json"));
+  for (int t = 0; t < trains; ++t) {
+    // The locomotive's centre, as a section and a distance on it.
+    const float along = spacing * static_cast<float>(t) + 160;
+    SplineReference* section = net.ring[static_cast<size_t>(along / kStraight) % net.ring.size()];
+    float pos = std::fmod(along, kStraight);
+    SplineRailwayVehicle* previous = nullptr;
+    float behind = 0;
+    for (int i = 0; i < kTrainLength; ++i) {
+      SplineRailwayVehicle* v = engine::Instantiate(i == 0 ? loco : car, Vector3{}, engine::Quaternion::identity());
+      if (previous) {
+        behind += (previous->CouplersDistance + v->CouplersDistance) / 2;
+        previous->srv_B = v;
+        v->srv_F = previous;
+      }
+      v->SetupSRV(section, pos - behind, false);
+      v->velocity = 10;
+      if (v->motor) v->throttle = 0.58f;
+      net.vehicles.push_back(v);
+      previous = v;
+    }
+  }
+  SplineTrainsManager::instance->AddSRV(net.vehicles);
+  // Past the start hooks and the derailers' arming, so that the frames
+  // measured are those of ordinary running.
+  for (int i = 0; i < 240; ++i) engine::Engine::Get().Step(kFrame);
+  return net;
+}
+
+void BM_TrainsFrame(benchmark::State& state) {
+  const int vehicles = static_cast<int>(state.range(0));
+  Network net = BuildNetwork(vehicles / kTrainLength);
+  if (SplineTrainsManager::instance->trains.size() != static_cast<size_t>(vehicles / kTrainLength)) {
+    state.SkipWithError("the trains did not group");
+    return;
+  }
+  for (auto _ : state) engine::Engine::Get().Step(kFrame);
+  float slowest = 1e9f;
+  for (const auto& train : SplineTrainsManager::instance->trains) slowest = std::min(slowest, train->velocity);
+  if (!(slowest > 5)) state.SkipWithError("a train stopped");
+  state.counters["vehicles"] = vehicles;
+  state.counters["sections"] = static_cast<double>(net.ring.size());
+  state.counters["per_vehicle"] =
+      benchmark::Counter(vehicles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  engine::Engine::Get().Reset();
+}
+BENCHMARK(BM_TrainsFrame)->ArgName("vehicles")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Data::SetRoot(KESTRUNE_SOURCE_DIR "/data");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

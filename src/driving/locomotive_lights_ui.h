@@ -1,0 +1,10 @@
+#pragma once
+// The HUD's lights panel, pointed at the driven locomotive's lamps.
+#include "driving/locomotive_lights.h"
+#include "platform/component.h"
+
+class LocomotiveLightsUI : public engine::Component {
+  ENGINE_COMPONENT(LocomotiveLightsUI, engine::Component, "LocomotiveLightsUI")
+ public:
+  engine::Ref<LocomotiveLights> target;  // the lamps the panel switches; absent: the panel does nothing
+};

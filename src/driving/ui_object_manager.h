@@ -1,0 +1,37 @@
+#pragma once
+// Switches the HUD's large groups when something interrupts driving: the
+// derail panel, the wrecked-container panel, and the world icons and camera
+// button while a loader or crane panel is open.
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+class UI_ObjectManager : public engine::Component {
+  ENGINE_COMPONENT(UI_ObjectManager, engine::Component, "UI_ObjectManager")
+ public:
+  static engine::Ref<UI_ObjectManager> instance;
+
+  engine::Ref<engine::GameObject> obj_trainControlls;
+  engine::Ref<engine::GameObject> obj_cameraButton;
+  engine::Ref<engine::GameObject> obj_ui3DButtons;
+  engine::Ref<engine::GameObject> obj_trainDerailed;
+  engine::Ref<engine::Text> txt_derailReason;
+  engine::Ref<engine::GameObject> obj_containerDestroyed;
+  std::vector<engine::Ref<engine::GameObject>> destroyedContainers;  // removed by CleanUpContainers
+
+  void Awake() override;
+
+  // A loader or crane panel opens (true) or closes (false).
+  void CargoLoader_SetActive(bool _active);
+  // The first derailment shows its reason; later ones change nothing while
+  // the panel is up.
+  void TrainDerailed(const std::string& _reason);
+  void ContainerDestroyed(engine::GameObject* _container);
+  void CleanUpContainers();
+
+ private:
+  bool DerailPanelShown() const;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// One row of the HUD's train list: a vehicle's livery swatch and a line or
+// two about it.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace Ostrevan::Kestrune {
+
+class SplineRailwayVehicle;
+
+class UITrainListSRV : public engine::Component {
+  ENGINE_COMPONENT(UITrainListSRV, engine::Component, "Ostrevan.Kestrune.UITrainListSRV")
+ public:
+  engine::Ref<SplineRailwayVehicle> srv;
+  engine::Ref<engine::RawImage> imgIcon;
+  engine::Ref<engine::Text> txtInfo;
+
+  void Setup(SplineRailwayVehicle* _srv);
+  // Rewrites the row's text from its vehicle as it is now.
+  void UpdateValues();
+
+  // The row text of a vehicle.
+  static std::string InfoText(const SplineRailwayVehicle& vehicle);
+};
+
+}  // namespace Ostrevan::Kestrune

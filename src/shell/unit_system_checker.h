@@ -1,0 +1,7 @@
+#pragma once
+// A marker a scene may carry next to its settings applier; it does nothing.
+#include "platform/component.h"
+
+class UnitSystemChecker : public engine::Component {
+  ENGINE_COMPONENT(UnitSystemChecker, engine::Component, "UnitSystemChecker")
+};
