@@ -15,6 +15,7 @@
 #include "platform/serialize.h"
 #include "platform/spline.h"
 #include "track/engine_designation_manager.h"
+#include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"
 #include "track/spline_trains_manager.h"
@@ -125,14 +126,23 @@ Network BuildNetwork(int trains) {
   return net;
 }
 
-void BM_TrainsFrame(benchmark::State& state) {
+// With `wheels` false the wheelsets are switched off, which shows what the
+// wheels cost apart from the bogies and vehicles.
+void RunTrains(benchmark::State& state, bool wheels) {
   const int vehicles = static_cast<int>(state.range(0));
   Network net = BuildNetwork(vehicles / kTrainLength);
+  if (!wheels)
+    for (SplineRailwayVehicle* v : net.vehicles)
+      for (SplineBogie* b : {v->bogieF.get(), v->bogieB.get()})
+        if (engine::Transform* w = b->transform()->Find("Wheelset")) w->gameObject()->SetActive(false);
   if (SplineTrainsManager::instance->trains.size() != static_cast<size_t>(vehicles / kTrainLength)) {
     state.SkipWithError("the trains did not group");
     return;
   }
   for (auto _ : state) engine::Engine::Get().Step(kFrame);
+  // A derailed vehicle would leave its train and split it.
+  if (SplineTrainsManager::instance->trains.size() != static_cast<size_t>(vehicles / kTrainLength))
+    state.SkipWithError("a vehicle derailed");
   float slowest = 1e9f;
   for (const auto& train : SplineTrainsManager::instance->trains) slowest = std::min(slowest, train->velocity);
   if (!(slowest > 5)) state.SkipWithError("a train stopped");
@@ -142,7 +152,11 @@ void BM_TrainsFrame(benchmark::State& state) {
       benchmark::Counter(vehicles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   engine::Engine::Get().Reset();
 }
+
+void BM_TrainsFrame(benchmark::State& state) { RunTrains(state, true); }
+void BM_TrainsFrameWithoutWheels(benchmark::State& state) { RunTrains(state, false); }
 BENCHMARK(BM_TrainsFrame)->ArgName("vehicles")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrainsFrameWithoutWheels)->ArgName("vehicles")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

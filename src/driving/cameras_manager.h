@@ -2,6 +2,7 @@
 // The region scene's camera rig: which camera is in use and what the
 // cameras follow.
 #include "platform/component.h"
+#include "platform/math.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -15,6 +16,13 @@ class CamerasManager : public engine::Component {
 
   void Awake() override;
   void SetCamerasTarget(engine::Transform* target);
+
+  // A kick of the cameras with the given velocity (a coupling, a crash).
+  // The rig has no impulse source yet: the last kick is kept for whoever
+  // wants to see it.
+  void ImpulseCamera(engine::Vector3 _vel);
+  engine::Vector3 lastImpulse;
+  int impulseCount = 0;
 };
 
 }  // namespace Ostrevan::Kestrune

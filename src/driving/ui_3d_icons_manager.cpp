@@ -1,9 +1,11 @@
 #include "driving/ui_3d_icons_manager.h"
 
+#include "driving/ui3dc_decoupler.h"
 #include "driving/ui3dc_select_loco.h"
 #include "driving/ui3dc_switch.h"
 #include "driving/ui3dc_train_builder.h"
 #include "platform/engine.h"
+#include "track/spline_coupler.h"
 #include "track/spline_rail_switch.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"
@@ -15,6 +17,7 @@ engine::Ref<UI3DIconsManager> UI3DIconsManager::Instance;
 ENGINE_REGISTER(UI3DIconsManager) {
   t.Field("ui_parent", &UI3DIconsManager::ui_parent)
       .Field("prefab_switch", &UI3DIconsManager::prefab_switch)
+      .Field("prefab_decoupler", &UI3DIconsManager::prefab_decoupler)
       .Field("prefab_loco", &UI3DIconsManager::prefab_loco)
       .Field("prefab_trainBuilder", &UI3DIconsManager::prefab_trainBuilder)
       .Field("allIcons", &UI3DIconsManager::allIcons);
@@ -47,6 +50,14 @@ static T* ClickComponent(UI3DIcon* icon) {
 void UI3DIconsManager::Register_RailRoadSwitch(SplineRailSwitch* _switch, engine::Transform* _iconPos) {
   if (UI3DIcon* icon = CreateIcon(prefab_switch, "Switch Icon", _iconPos))
     ClickComponent<UI3DC_Switch>(icon)->railSwitch = _switch;
+}
+
+UI3DC_Decoupler* UI3DIconsManager::Register_Decoupler(SplineCoupler* _coupler) {
+  UI3DIcon* icon = CreateIcon(prefab_decoupler, "Decoupler Icon", _coupler->transform());
+  if (!icon) return nullptr;
+  auto* click = ClickComponent<UI3DC_Decoupler>(icon);
+  click->coupler = _coupler;
+  return click;
 }
 
 void UI3DIconsManager::RegisterLocoIcon(SplineRailwayVehicle* _loco) {

@@ -7,8 +7,11 @@
 #include "platform/component.h"
 #include "platform/serialize.h"
 
+class UI3DC_Decoupler;
+
 namespace Ostrevan::Kestrune {
 
+class SplineCoupler;
 class SplineRailSwitch;
 class SplineRailwayVehicle;
 class SplineReference;
@@ -20,12 +23,15 @@ class UI3DIconsManager : public engine::Component {
 
   engine::Ref<engine::Transform> ui_parent;
   engine::Template<UI3DIcon> prefab_switch;
+  engine::Template<UI3DIcon> prefab_decoupler;
   engine::Template<UI3DIcon> prefab_loco;
   engine::Template<UI3DIcon> prefab_trainBuilder;
   std::vector<engine::Ref<UI3DIcon>> allIcons;
 
   void Awake() override;
   void Register_RailRoadSwitch(SplineRailSwitch* _switch, engine::Transform* _iconPos);
+  // The icon of a coupled pair, targeting the coupler that registers it.
+  ::UI3DC_Decoupler* Register_Decoupler(SplineCoupler* _coupler);
   void RegisterLocoIcon(SplineRailwayVehicle* _loco);
   void RegisterTrainBuilderButton(SplineReference* _rail, float _pos);
 

@@ -40,12 +40,21 @@ ENGINE_REGISTER(WagonCargo) {
       .Field("emptyWeight", &WagonCargo::emptyWeight)
       .Field("cargoFill", &WagonCargo::cargoFill)
       .Field("currentProfile", &WagonCargo::currentProfile)
-      .Field("cargoProfiles", &WagonCargo::cargoProfiles);
+      .Field("cargoProfiles", &WagonCargo::cargoProfiles)
+      .Field("standByForDerail", &WagonCargo::standByForDerail);
 }
 
 const WagonCargo::CargoProfile* WagonCargo::CurrentProfile() const {
   if (currentProfile < 0 || static_cast<size_t>(currentProfile) >= cargoProfiles.size()) return nullptr;
   return &cargoProfiles[static_cast<size_t>(currentProfile)];
+}
+
+void WagonCargo::Derail(engine::Vector3 /*_vel*/) {
+  const CargoProfile* profile = CurrentProfile();
+  if (!profile) return;
+  if (profile->derailType == CargoDerailType::Gravel) standByForDerail = true;
+  // A container car's containers take `_vel` with them once containers
+  // exist as components of their own.
 }
 
 }  // namespace Ostrevan::Kestrune

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/math.h"
 #include "platform/serialize.h"
 
 namespace Ostrevan::Kestrune {
@@ -36,10 +37,15 @@ class WagonCargo : public engine::Component {
   float cargoFill = 0;     // 0 empty .. 1 full; stored as set
   int currentProfile = 0;
   std::vector<CargoProfile> cargoProfiles;
+  // Set when the car derails with a loose load (derail type Gravel).
+  bool standByForDerail = false;
 
   // The active profile; none when `currentProfile` names no entry of the
   // list (a car set up wrongly in its template).
   const CargoProfile* CurrentProfile() const;
+
+  // The car has derailed and flies with `_vel` (world, m/s).
+  void Derail(engine::Vector3 _vel);
 };
 
 }  // namespace Ostrevan::Kestrune

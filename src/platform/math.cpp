@@ -158,6 +158,20 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVel
 // ---------------------------------------------------------------- Quaternion
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+  // Turns about one axis are common (wheels, levers, rolls): one sine and
+  // cosine instead of three, with the same result as the full product.
+  if (yDeg == 0 && zDeg == 0) {
+    float h = xDeg * Mathf::Deg2Rad * 0.5f;
+    return {std::sin(h), 0, 0, std::cos(h)};
+  }
+  if (xDeg == 0 && zDeg == 0) {
+    float h = yDeg * Mathf::Deg2Rad * 0.5f;
+    return {0, std::sin(h), 0, std::cos(h)};
+  }
+  if (xDeg == 0 && yDeg == 0) {
+    float h = zDeg * Mathf::Deg2Rad * 0.5f;
+    return {0, 0, std::sin(h), std::cos(h)};
+  }
   float hx = xDeg * Mathf::Deg2Rad * 0.5f;
   float hy = yDeg * Mathf::Deg2Rad * 0.5f;
   float hz = zDeg * Mathf::Deg2Rad * 0.5f;
@@ -201,6 +215,37 @@ Vector3 Quaternion::eulerAngles() const {
   return {WrapDegrees(ex * kRad2Deg), WrapDegrees(ey * kRad2Deg), WrapDegrees(ez * kRad2Deg)};
 }
 
+namespace {
+// cos(x) of the Euler split, below which z is folded into y (as eulerAngles does).
+bool NearPole(float m10, float m11) { return std::sqrt(m10 * m10 + m11 * m11) <= 1e-5f; }
+float Wrap360(float deg) {
+  if (deg < 0) deg += 360;
+  return deg >= 360 ? 0 : deg;
+}
+}  // namespace
+
+float Quaternion::eulerY() const {
+  float n2 = x * x + y * y + z * z + w * w;
+  if (n2 == 0) return 0;
+  float s2 = 2 / n2;
+  float m10 = s2 * (x * y + w * z), m11 = 1 - s2 * (x * x + z * z);
+  if (NearPole(m10, m11)) {
+    float m00 = 1 - s2 * (y * y + z * z), m20 = s2 * (x * z - w * y);
+    return Wrap360(std::atan2(-m20, m00) * Mathf::Rad2Deg);
+  }
+  float m02 = s2 * (x * z + w * y), m22 = 1 - s2 * (x * x + y * y);
+  return Wrap360(std::atan2(m02, m22) * Mathf::Rad2Deg);
+}
+
+float Quaternion::eulerZ() const {
+  float n2 = x * x + y * y + z * z + w * w;
+  if (n2 == 0) return 0;
+  float s2 = 2 / n2;
+  float m10 = s2 * (x * y + w * z), m11 = 1 - s2 * (x * x + z * z);
+  if (NearPole(m10, m11)) return 0;
+  return Wrap360(std::atan2(m10, m11) * Mathf::Rad2Deg);
+}
+
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   Vector3 n = axis.normalized();
   if (n == Vector3::zero()) return identity();
@@ -210,10 +255,15 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
-  Vector3 f = forward.normalized();
-  if (f == Vector3::zero()) return identity();
-  Vector3 r = Vector3::Cross(upwards, f).normalized();
-  if (r == Vector3::zero()) return FromToRotation(Vector3::forward(), f);
+  // Every bogie and vehicle body asks for this each frame: reciprocal square
+  // roots and products instead of divisions.
+  float fl2 = forward.sqrMagnitude();
+  if (!(fl2 > 1e-10f)) return identity();
+  Vector3 f = forward * (1.0f / std::sqrt(fl2));
+  Vector3 r = Vector3::Cross(upwards, f);
+  float rl2 = r.sqrMagnitude();
+  if (!(rl2 > 1e-10f)) return FromToRotation(Vector3::forward(), f);
+  r = r * (1.0f / std::sqrt(rl2));
   Vector3 u = Vector3::Cross(f, r);
   // Rotation matrix with columns r, u, f (the images of x, y, z).
   float m00 = r.x, m01 = u.x, m02 = f.x;
@@ -222,19 +272,20 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
   float trace = m00 + m11 + m22;
   Quaternion q;
   if (trace > 0.0f) {
-    float s = std::sqrt(trace + 1.0f) * 2.0f;
-    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    float s = std::sqrt(trace + 1.0f) * 2.0f, inv = 1.0f / s;
+    q = {(m21 - m12) * inv, (m02 - m20) * inv, (m10 - m01) * inv, 0.25f * s};
   } else if (m00 > m11 && m00 > m22) {
-    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f, inv = 1.0f / s;
+    q = {0.25f * s, (m01 + m10) * inv, (m02 + m20) * inv, (m21 - m12) * inv};
   } else if (m11 > m22) {
-    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f, inv = 1.0f / s;
+    q = {(m01 + m10) * inv, 0.25f * s, (m12 + m21) * inv, (m02 - m20) * inv};
   } else {
-    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f, inv = 1.0f / s;
+    q = {(m02 + m20) * inv, (m12 + m21) * inv, 0.25f * s, (m10 - m01) * inv};
   }
-  return Normalize(q);
+  // The basis is orthonormal to rounding, so q is a unit quaternion already.
+  return q;
 }
 
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {

@@ -260,6 +260,10 @@ struct Quaternion {
   // Angles in degrees, each in [0, 360), with Euler(eulerAngles()) the same
   // rotation. With x at 90 or 270 the z angle is folded into y and reads 0.
   Vector3 eulerAngles() const;
+  // One angle of eulerAngles(), in float and without the other two: for
+  // hot paths that read a yaw or a roll every frame.
+  float eulerY() const;
+  float eulerZ() const;
 
   // Rotation of deg degrees about axis; identity for a zero axis.
   static Quaternion AngleAxis(float deg, Vector3 axis);

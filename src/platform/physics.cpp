@@ -1,5 +1,8 @@
 #include "platform/physics.h"
 
+#include <array>
+
+#include "platform/physics_world.h"
 #include "platform/serialize.h"
 
 namespace engine {
@@ -39,28 +42,63 @@ bool Bounds::Intersects(const Bounds& o) const {
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(true); }
 Bounds Collider::bounds() const { return Bounds{transform()->position(), {}}; }
-void Collider::OnEnable() {}
-void Collider::OnDisable() {}
-void Collider::OnDestroy() {}
-Bounds BoxCollider::bounds() const { return Bounds{transform()->TransformPoint(center), size * 0.5f}; }
+void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
+void Collider::OnDisable() { PhysicsWorld::Get().RemoveCollider(this); }
+void Collider::OnDestroy() { PhysicsWorld::Get().RemoveCollider(this); }
+Bounds BoxCollider::bounds() const { return WorldBounds(*this); }
+
 void Rigidbody::AddForce(Vector3 force) { pendingForce += force; }
-void Rigidbody::OnEnable() {}
-void Rigidbody::OnDisable() {}
-void Rigidbody::OnDestroy() {}
+void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(this); }
+void Rigidbody::OnDisable() { PhysicsWorld::Get().RemoveBody(this, false); }
+void Rigidbody::OnDestroy() { PhysicsWorld::Get().RemoveBody(this, true); }
 
 namespace Physics {
-int LayerMask(std::initializer_list<int> layers) {
-  int m = 0;
-  for (int l : layers)
-    if (l >= 0 && l < 32) m |= 1 << l;
-  return m;
+
+namespace {
+// Project settings rather than scene state: they survive engine resets.
+std::array<std::string, 32>& LayerNames() {
+  static std::array<std::string, 32> names = [] {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+  }();
+  return names;
 }
-void SetLayerName(int, std::string) {}
-int NameToLayer(std::string_view) { return -1; }
-Vector3 gravity() { return {0, -9.81f, 0}; }
-void SetGravity(Vector3) {}
-std::vector<Collider*> OverlapBox(Vector3, Vector3, Quaternion, int, bool) { return {}; }
-bool Raycast(Vector3, Vector3, RaycastHit&, float, int, bool) { return false; }
+}  // namespace
+
+int LayerMask(std::initializer_list<int> layers) {
+  unsigned m = 0;
+  for (int l : layers)
+    if (l >= 0 && l < 32) m |= 1u << l;
+  return static_cast<int>(m);
+}
+void SetLayerName(int layer, std::string name) {
+  if (layer >= 0 && layer < 32) LayerNames()[static_cast<size_t>(layer)] = std::move(name);
+}
+int NameToLayer(std::string_view name) {
+  if (name.empty()) return -1;
+  const auto& names = LayerNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+Vector3 gravity() { return PhysicsWorld::Get().gravity(); }
+void SetGravity(Vector3 g) { PhysicsWorld::Get().SetGravity(g); }
+void SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+
+std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
+                                  bool queryTriggers) {
+  return PhysicsWorld::Get().OverlapBox(center, halfExtents, orientation, layerMask, queryTriggers);
+}
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+             bool queryTriggers) {
+  return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask, queryTriggers);
+}
 }  // namespace Physics
 
 }  // namespace engine

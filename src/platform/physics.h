@@ -2,6 +2,9 @@
 // Rigid bodies, colliders, contacts and queries as the game sees them. The
 // physics world (physics_world.cpp, backed by Bullet) steps the bodies at
 // every fixed step and reports trigger and collision contacts afterwards.
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -61,8 +64,9 @@ inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstrain
 }
 
 // A body with every constraint frozen (or kinematic) follows its object's
-// transform as the game moves it; with constraints released the dynamics
-// move it and write its pose back to the transform.
+// transform as the game moves it, and its velocities stay the game's; with
+// constraints released the dynamics move it and write its pose and
+// velocities back. A body with no collider in the world is not simulated.
 class Rigidbody : public Component {
   ENGINE_COMPONENT(Rigidbody, Component, "Physics.Rigidbody")
  public:
@@ -102,8 +106,10 @@ struct Collision {
 struct RaycastHit {
   Collider* collider = nullptr;
   Vector3 point;
-  Vector3 normal;
+  Vector3 normal;  // of the face the ray entered
   float distance = 0;
+  bool isTrigger() const { return collider && collider->isTrigger; }
+  Rigidbody* rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 };
 
 namespace Physics {
@@ -116,10 +122,15 @@ int NameToLayer(std::string_view name);  // -1 when unknown
 Vector3 gravity();
 void SetGravity(Vector3 g);
 
+// Queries see every transform as the game has left it: they first bring
+// the world up to date (SyncTransforms), as the physics step does.
+void SyncTransforms();
+
 // Colliders whose shape overlaps the box, in a stable order (creation order).
 std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
                                   int layerMask = kAllLayers, bool queryTriggers = true);
-// The nearest hit along the ray; a zero-length direction hits nothing.
+// The nearest hit along the ray; a zero-length direction hits nothing, nor
+// does a ray hit a box it starts inside.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
              int layerMask = kAllLayers, bool queryTriggers = true);
 }  // namespace Physics

@@ -59,4 +59,7 @@ class PhysicsWorld {
   std::unique_ptr<Impl> impl_;
 };
 
+// The world-space box around a box collider as its transform is now.
+Bounds WorldBounds(const BoxCollider& box);
+
 }  // namespace engine

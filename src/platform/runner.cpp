@@ -494,17 +494,17 @@ Script file:
   object's path ("none" when absent); the line starts with the object's path,
   or with its "Name#n" form when an earlier object has the same path.
 
-Player actions (the element is named like "object"):
-    {"at": 1, "click": "HUD/Bell"}            a tap: pointer down, up, click
-    {"at": 2, "press": "HUD/Horn"}            pointer down, held until...
-    {"at": 3, "release": "HUD/Horn"}          ...pointer up
-    {"at": 4, "slider": "HUD/Notch", "value": 3}    a drag to 3 (clamped,
-                                              rounded when whole numbers)
-    {"at": 5, "dropdown": "Units", "value": 1}      pick option 1 (from 0),
-    {"at": 5, "dropdown": "Units", "option": "Imperial"}  or by its text
-    {"at": 6, "toggle": "Smoke", "value": false}    set; without "value", flip
-    {"at": 7, "key": "W", "hold": 0.5}        press a key, release it 0.5 s
-                                              later (default: after one frame)
+Player actions (each names its element as "object" does):
+    {"at": 1, "click": "HUD/Bell"}                a tap: pointer down, up, click
+    {"at": 2, "press": "HUD/Horn"}                pointer down, held until...
+    {"at": 3, "release": "HUD/Horn"}              ...pointer up
+    {"at": 4, "slider": "HUD/Notch", "value": 3}  a drag (clamped, rounded)
+    {"at": 5, "dropdown": "Units", "value": 1}    pick option 1 (from 0)
+    {"at": 5, "dropdown": "Units", "option": "Imperial"}
+                                                  or pick an option by its text
+    {"at": 6, "toggle": "Smoke", "value": false}  set it (without "value": flip)
+    {"at": 7, "key": "W", "hold": 0.5}            press W, release it 0.5 s
+                                                  later (default: one frame)
   Keys: A-Z, 0-9, Space, Return, Escape, Tab, Backspace, Delete, LeftShift,
   RightShift, LeftControl, RightControl, LeftAlt, RightAlt, UpArrow,
   DownArrow, LeftArrow, RightArrow, F1-F12, Mouse0-Mouse2. A missing or

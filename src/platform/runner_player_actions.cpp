@@ -109,7 +109,9 @@ void RunSlider(const Action& a) {
 void CheckDropdown(const Action& a) {
   CheckElementName(a);
   const bool byIndex = a.data.contains("value"), byText = a.data.contains("option");
-  if (byIndex == byText) throw ActionError("a 'dropdown' action needs \"value\" (an index) or \"option\" (a text)");
+  if (!byIndex && !byText)
+    throw ActionError("a 'dropdown' action needs \"value\" (an index) or \"option\" (a text)");
+  if (byIndex && byText) throw ActionError("give \"value\" or \"option\", not both");
   if (byIndex && !a.data["value"].is_number_integer())
     throw ActionError("\"value\" must be a whole number (an option's index from 0), got " + a.data["value"].dump());
   if (byText && !a.data["option"].is_string())

@@ -40,17 +40,36 @@ Vector3 SplineContainer::Derivative(int s, float u) const {
   return (p1 - p0) * (3 * v * v) + (p2 - p1) * (6 * v * u) + (p3 - p2) * (3 * u * u);
 }
 
+Quaternion SplineContainer::LocalRotationAt(int s, float u) const {
+  const BezierKnot& a = knots[static_cast<size_t>(s)];
+  const BezierKnot& b = knots[static_cast<size_t>((s + 1) % static_cast<int>(knots.size()))];
+  Vector3 d = Derivative(s, u);
+  // A cusp or a knot with zero tangents: look along the chord instead.
+  if (d.sqrMagnitude() < 1e-12f) d = b.position - a.position;
+  float roll = a.roll + (b.roll - a.roll) * u;
+  Quaternion q = Quaternion::LookRotation(d, Vector3::up());
+  return roll != 0 ? q * Quaternion::Euler(0, 0, roll) : q;
+}
+
 void SplineContainer::Build() const {
   int segments = SegmentCount();
   cumulative_.assign(1, 0.0f);
   cumulative_.reserve(static_cast<size_t>(segments * kSteps + 1));
+  rotations_.clear();
+  rotations_.reserve(static_cast<size_t>(segments * kSteps + 1));
   float total = 0;
+  if (segments > 0) rotations_.push_back(LocalRotationAt(0, 0));
   for (int s = 0; s < segments; ++s) {
     Vector3 prev = Point(s, 0);
     for (int i = 1; i <= kSteps; ++i) {
-      Vector3 p = Point(s, static_cast<float>(i) / kSteps);
+      float u = static_cast<float>(i) / kSteps;
+      Vector3 p = Point(s, u);
       total += (p - prev).magnitude();
       cumulative_.push_back(total);
+      // The sample at a knot looks along the segment it ends.
+      Quaternion q = LocalRotationAt(s, u);
+      if (Quaternion::Dot(q, rotations_.back()) < 0) q = Quaternion{-q.x, -q.y, -q.z, -q.w};
+      rotations_.push_back(q);
       prev = p;
     }
   }
@@ -74,7 +93,7 @@ float SplineContainer::CalculateLength() const {
   return length;
 }
 
-void SplineContainer::Locate(float fraction, int& segment, float& u) const {
+void SplineContainer::Locate(float fraction, int& segment, float& u, size_t* sample, float* within) const {
   if (!built_) Build();
   fraction = std::clamp(fraction, 0.0f, 1.0f);
   float d = fraction * localLength_;
@@ -85,38 +104,42 @@ void SplineContainer::Locate(float fraction, int& segment, float& u) const {
   float d0 = cumulative_[i - 1], d1 = cumulative_[i];
   float local = d1 > d0 ? (d - d0) / (d1 - d0) : 0.0f;
   size_t step = i - 1;  // sample interval index
+  local = std::clamp(local, 0.0f, 1.0f);
   segment = static_cast<int>(step / kSteps);
-  u = (static_cast<float>(step % kSteps) + std::clamp(local, 0.0f, 1.0f)) / kSteps;
+  u = (static_cast<float>(step % kSteps) + local) / kSteps;
+  if (sample) *sample = step;
+  if (within) *within = local;
+}
+
+void SplineContainer::EvaluatePose(float fraction, Vector3& position, Quaternion& rotation) const {
+  const Transform* t = transform();
+  if (SegmentCount() == 0) {
+    position = t->TransformPoint(knots.empty() ? Vector3::zero() : knots[0].position);
+    rotation = t->rotation();
+    return;
+  }
+  int s = 0;
+  float u = 0;
+  size_t sample = 0;
+  float within = 0;
+  Locate(fraction, s, u, &sample, &within);
+  // The facing between two samples of the table: a normalised blend of the
+  // two, far cheaper than building it from the curve's derivative and close
+  // to it at this sample spacing.
+  const Quaternion& q0 = rotations_[sample];
+  const Quaternion& q1 = rotations_[sample + 1];
+  float k = 1 - within;
+  Quaternion q{q0.x * k + q1.x * within, q0.y * k + q1.y * within, q0.z * k + q1.z * within,
+               q0.w * k + q1.w * within};
+  float inv = 1.0f / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  Quaternion localRot{q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+  position = t->TransformPoint(Point(s, u));
+  rotation = t->parent() || t->localRotation() != Quaternion::identity() ? t->rotation() * localRot : localRot;
 }
 
 SplineSample SplineContainer::Evaluate(float fraction) const {
   SplineSample out;
-  const Transform* t = transform();
-  if (SegmentCount() == 0) {
-    Vector3 p = knots.empty() ? Vector3::zero() : knots[0].position;
-    out.position = t->TransformPoint(p);
-    out.rotation = t->rotation();
-    out.tangent = out.rotation * Vector3::forward();
-    out.up = out.rotation * Vector3::up();
-    return out;
-  }
-  int s = 0;
-  float u = 0;
-  Locate(fraction, s, u);
-  Vector3 local = Point(s, u);
-  Vector3 d = Derivative(s, u);
-  if (d.sqrMagnitude() < 1e-12f) {
-    // A cusp or a knot with zero tangents: look along the chord instead.
-    const BezierKnot& a = knots[static_cast<size_t>(s)];
-    const BezierKnot& b = knots[static_cast<size_t>((s + 1) % static_cast<int>(knots.size()))];
-    d = b.position - a.position;
-  }
-  const BezierKnot& a = knots[static_cast<size_t>(s)];
-  const BezierKnot& b = knots[static_cast<size_t>((s + 1) % static_cast<int>(knots.size()))];
-  float roll = a.roll + (b.roll - a.roll) * u;
-  Quaternion localRot = Quaternion::LookRotation(d, Vector3::up()) * Quaternion::Euler(0, 0, roll);
-  out.position = t->TransformPoint(local);
-  out.rotation = t->rotation() * localRot;
+  EvaluatePose(fraction, out.position, out.rotation);
   out.tangent = out.rotation * Vector3::forward();
   out.up = out.rotation * Vector3::up();
   return out;

@@ -40,6 +40,8 @@ class SplineContainer : public Component {
   bool TryCalculateLength(float& length, std::string* error) const;
   float CalculateLength() const;
   SplineSample Evaluate(float fraction) const;
+  // Position and rotation only: what a bogie needs twice per vehicle and frame.
+  void EvaluatePose(float fraction, Vector3& position, Quaternion& rotation) const;
   Vector3 EvaluatePosition(float fraction) const;
 
   // The knots changed: the length table is built again on the next use.
@@ -53,12 +55,14 @@ class SplineContainer : public Component {
   static constexpr int kSteps = 24;  // arc-length samples per segment
   void Build() const;
   int SegmentCount() const;
-  void Locate(float fraction, int& segment, float& u) const;
+  void Locate(float fraction, int& segment, float& u, size_t* sample = nullptr, float* within = nullptr) const;
+  Quaternion LocalRotationAt(int segment, float u) const;
   Vector3 Point(int segment, float u) const;
   Vector3 Derivative(int segment, float u) const;
 
   mutable bool built_ = false;
   mutable std::vector<float> cumulative_;  // local length at every sample
+  mutable std::vector<Quaternion> rotations_;  // local rotation at every sample
   mutable float localLength_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "track/spline_bogie.h"
 
+#include <cmath>
+
 #include <string>
 
 #include "platform/format.h"
@@ -122,12 +124,12 @@ void SplineBogie::SetBogiePosition() {
   // A section of length 0 has only one point to sample.
   const float fraction = splineLength > 0 ? pos / splineLength : 0.0f;
   attachedSpline->GetPositionAndRotation(fraction, position, rotation);
-  engine::Transform* t = transform();
-  t->SetRotation(rotation);
-  if (!directionForward) t->Rotate(engine::Vector3{0, 180, 0}, engine::Space::Self);
+  // Facing backward: the same sample turned half round about its own up.
+  static const engine::Quaternion kHalfTurn = engine::Quaternion::Euler(0, 180, 0);
+  transform()->SetRotation(directionForward ? rotation : rotation * kHalfTurn);
 }
 
-float SplineBogie::GetLocalZrot() const { return transform()->localEulerAngles().z; }
+float SplineBogie::GetLocalZrot() const { return transform()->localRotation().eulerZ(); }
 
 void SplineBogie::SetupBogie(SplineReference* _rail, float _length, float _pos) {
   attachedSpline = _rail;

@@ -54,9 +54,7 @@ void SplineReference::GetPositionAndRotation(float _t, engine::Vector3& position
     rotation = transform()->rotation();
     return;
   }
-  engine::SplineSample sample = trackSpline->Evaluate(_t);
-  position = sample.position;
-  rotation = sample.rotation;
+  trackSpline->EvaluatePose(_t, position, rotation);
 }
 
 engine::Vector3 SplineReference::GetPositionOnSpline(float _t) const {

@@ -1,6 +1,14 @@
 #include "track/spline_train_derailer.h"
 
+#include <cmath>
+#include <limits>
+
+#include "driving/random_sound_player.h"
+#include "driving/ui_object_manager.h"
 #include "freight/passenger_system.h"
+#include "freight/wagon_cargo.h"
+#include "platform/format.h"
+#include "platform/log.h"
 #include "platform/serialize.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
@@ -17,6 +25,8 @@ ENGINE_REGISTER(SplineTrainDerailer) {
       .Field("minAngleVelocityToDerail", &D::minAngleVelocityToDerail)
       .Field("minAngleVelocityToDerailConnected", &D::minAngleVelocityToDerailConnected)
       .Field("ang", &D::ang)
+      .Field("derailFX", &D::derailFX)
+      .Field("sfx", &D::sfx)
       .Field("onDerail", &D::onDerail)
       .Field("radiusOfCurvature", &D::radiusOfCurvature)
       .Field("cant", &D::cant)
@@ -37,15 +47,89 @@ void UnlinkFrom(SplineRailwayVehicle* neighbour, const SplineRailwayVehicle* sel
 
 void SplineTrainDerailer::Start() {
   srv = GetComponent<SplineRailwayVehicle>();
+  rb = GetComponent<engine::Rigidbody>();
   isActive = false;
   StartCoroutine(Arm());
+}
+
+float SplineTrainDerailer::CalculateRadiusOfCurvature() const {
+  const SplineRailwayVehicle* vehicle = srv.get();
+  const SplineBogie* front = vehicle->bogieF.get();
+  const SplineBogie* back = vehicle->bogieB.get();
+  constexpr float kStraight = std::numeric_limits<float>::infinity();
+  if (!front || !back) return kStraight;
+  // On a curve each bogie turns against the body by half the angle between
+  // the two, and the body is the chord of the arc through the bogies.
+  // Local yaws read alone: the curve rule runs for every vehicle every frame.
+  float a = front->transform()->localRotation().eulerY() - back->transform()->localRotation().eulerY();
+  if (a > 180)
+    a -= 360;
+  else if (a < -180)
+    a += 360;
+  const float s = std::sin(a / 2 * engine::Mathf::Deg2Rad);
+  if (s == 0) return kStraight;
+  return std::fabs(vehicle->bogieDistance / s);
 }
 
 void SplineTrainDerailer::Update() {
   SplineRailwayVehicle* vehicle = srv.get();
   if (!vehicle) return;
   // Readers of the wreck's speed see a standing vehicle.
-  if (Derailed) vehicle->velocity = 0;
+  if (Derailed) {
+    vehicle->velocity = 0;
+    return;
+  }
+
+  radiusOfCurvature = CalculateRadiusOfCurvature();
+  maxSpeed = std::sqrt(radiusOfCurvature);
+
+  // The vehicle that runs first takes the curve at half the speed that
+  // the vehicles it pulls behind it can.
+  const float v = vehicle->velocity;
+  const bool reversed = vehicle->reverseVelocity;
+  const bool towardsFront = (v > 0 && !reversed) || (v < 0 && reversed);
+  const bool towardsBack = (v < 0 && !reversed) || (v > 0 && reversed);
+  const bool followsAnother = (towardsFront && vehicle->srv_F) || (towardsBack && vehicle->srv_B);
+  const float speed = std::fabs(v);
+  if (followsAnother) {
+    if (speed > 4 * maxSpeed) {
+      engine::Log::Info(ToString() + " Derailed By Too Fast On Curve NOT FIRST", this);
+      Derail("Too Fast On Curve", engine::Vector3{});
+    }
+  } else if (speed > 2 * maxSpeed) {
+    engine::Log::Info(ToString() + " Derailed By Too Fast On Curve", this);
+    Derail("Too Fast On Curve", engine::Vector3{});
+  }
+}
+
+void SplineTrainDerailer::OnCollisionEnter(const engine::Collision& collision) {
+  const float magnitude = collision.impulse.magnitude();
+  engine::Log::Info("Derailer CollisionMagnetude: " + engine::text::General(magnitude), this);
+  if (isActive) {
+    if (collision.rigidbody) {
+      if (magnitude > minForce) {
+        engine::Log::Info(ToString() + " Derailed By Collision", this);
+        Derail("Collision", engine::Vector3{});
+      }
+    } else {
+      // Scenery does not give way: any touch of it is a crash.
+      engine::Log::Info(ToString() + " Derailed By Static Collision", this);
+      Derail("Collision", engine::Vector3{});
+    }
+  }
+  if (Derailed) {
+    if (derailFX.asset && !collision.contacts.empty())
+      engine::Instantiate(derailFX, collision.contacts.front().point, engine::Quaternion::identity());
+    if (RandomSoundPlayer* sound = sfx.get()) sound->PlayRandomClip();
+  }
+}
+
+void SplineTrainDerailer::OnTriggerEnter(engine::Collider* other) {
+  if (!isActive || !other) return;
+  if (other->GetComponent<SplineRailwayVehicle>()) {
+    engine::Log::Info(ToString() + " Derailed By Trigger", this);
+    Derail("Collision", engine::Vector3{});
+  }
 }
 
 engine::Routine SplineTrainDerailer::Arm() {
@@ -65,7 +149,7 @@ engine::Routine SplineTrainDerailer::StopVehicle() {
   if (SplineBogie* b = vehicle->bogieB.get()) b->velocity = 0;
 }
 
-void SplineTrainDerailer::Derail(const std::string& _reason, engine::Vector3 /*_angularVelocity*/) {
+void SplineTrainDerailer::Derail(const std::string& _reason, engine::Vector3 _angularVelocity) {
   // Disarmed also covers a second derailment of the same vehicle.
   SplineRailwayVehicle* vehicle = srv.get();
   if (!isActive || !vehicle || !vehicle->enabled()) return;
@@ -76,7 +160,15 @@ void SplineTrainDerailer::Derail(const std::string& _reason, engine::Vector3 /*_
   StartCoroutine(StopVehicle());
   vehicle->SetEnabled(false);
 
-  // The physics layer frees the body here and throws it with its own velocity.
+  // The body is freed and thrown on with the vehicle's own motion.
+  if (!rb) rb = GetComponent<engine::Rigidbody>();
+  engine::Vector3 throwVelocity = vehicle->transform()->forward() * vehicle->velocity;
+  if (vehicle->reverseVelocity) throwVelocity = -throwVelocity;
+  if (engine::Rigidbody* body = rb.get()) {
+    body->constraints = engine::RigidbodyConstraints::None;
+    body->velocity = throwVelocity;
+    body->angularVelocity = _angularVelocity;
+  }
 
   if (SplineRailwayVehicle* front = vehicle->srv_F.get()) {
     UnlinkFrom(front, vehicle);
@@ -90,10 +182,12 @@ void SplineTrainDerailer::Derail(const std::string& _reason, engine::Vector3 /*_
   isActive = false;
   if (SplineTrainsManager* manager = SplineTrainsManager::instance.get()) manager->RemoveSRV(vehicle);
 
-  // Bogie drop-off: each bogie with a body of its own leaves the vehicle.
-  // Cargo: a wagon's load is thrown with the vehicle.
+  // Bogies with a body of their own drop off the wreck a moment later.
+  for (SplineBogie* bogie : {vehicle->bogieF.get(), vehicle->bogieB.get()})
+    if (bogie && bogie->derailRB) bogie->DerailBogie(rb.get());
+  if (WagonCargo* cargo = vehicle->wagonCargoReference.get()) cargo->Derail(throwVelocity);
   onDerail.Invoke();
-  // Alert panel: the reason is shown to the player.
+  if (UI_ObjectManager* panels = UI_ObjectManager::instance.get()) panels->TrainDerailed(_reason);
 }
 
 }  // namespace Ostrevan::Kestrune

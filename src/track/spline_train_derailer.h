@@ -6,7 +6,11 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/math.h"
+#include "platform/physics.h"
 #include "platform/routine.h"
+#include "platform/serialize.h"
+
+class RandomSoundPlayer;
 
 namespace Ostrevan::Kestrune {
 
@@ -22,6 +26,9 @@ class SplineTrainDerailer : public engine::Component {
   float minAngleVelocityToDerail = 100;
   float minAngleVelocityToDerailConnected = 100;
   float ang = 0;
+  // The crash effect spawned at every contact of the wreck, and its sound.
+  engine::Template<engine::GameObject> derailFX;
+  engine::Ref<::RandomSoundPlayer> sfx;
   engine::Event<> onDerail;
   // The curve radius in metres under the vehicle, and the square root of it
   // from which the curve speed limits are taken.
@@ -31,6 +38,8 @@ class SplineTrainDerailer : public engine::Component {
 
   void Start() override;
   void Update() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnTriggerEnter(engine::Collider* other) override;
   void Derail(const std::string& _reason, engine::Vector3 _angularVelocity);
 
   // The reason of the derailment, empty while on the track.
@@ -39,7 +48,10 @@ class SplineTrainDerailer : public engine::Component {
  private:
   engine::Routine Arm();
   engine::Routine StopVehicle();
+  float CalculateRadiusOfCurvature() const;
+
   engine::Ref<SplineRailwayVehicle> srv;
+  engine::Ref<engine::Rigidbody> rb;
   std::string reason_;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "platform/serialize.h"
 #include "platform/time.h"
 
 using namespace engine;

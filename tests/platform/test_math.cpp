@@ -466,3 +466,15 @@ TEST(Color, LerpClampsAndOperatorsWorkPerChannel) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(QuaternionSingleAngles, MatchEulerAngles) {
+  for (float x : {0.0f, 10.0f, -30.0f, 89.0f, 90.0f, 200.0f})
+    for (float y : {0.0f, 45.0f, -170.0f, 359.0f})
+      for (float z : {0.0f, 2.0f, -2.0f, 135.0f}) {
+        engine::Quaternion q = engine::Quaternion::Euler(x, y, z);
+        engine::Vector3 e = q.eulerAngles();
+        auto close = [](float a, float b) { float d = std::fabs(a - b); return std::min(d, 360 - d) < 1e-2f; };
+        EXPECT_TRUE(close(q.eulerY(), e.y)) << x << " " << y << " " << z << ": " << q.eulerY() << " vs " << e.y;
+        EXPECT_TRUE(close(q.eulerZ(), e.z)) << x << " " << y << " " << z << ": " << q.eulerZ() << " vs " << e.z;
+      }
+}

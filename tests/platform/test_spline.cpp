@@ -60,6 +60,17 @@ TEST_F(Splines, CurveLengthAndMidpointOfAQuarterCircle) {
   EXPECT_NEAR(Quaternion::Angle(start.rotation, Quaternion::identity()), 0, 0.1);
 }
 
+TEST_F(Splines, TabledFacingFollowsTheCurveDirection) {
+  auto* s = Make(QuarterCircle(100));
+  for (float f = 0; f <= 1.0f; f += 0.037f) {
+    Vector3 a = s->EvaluatePosition(std::max(0.0f, f - 0.001f));
+    Vector3 b = s->EvaluatePosition(std::min(1.0f, f + 0.001f));
+    Vector3 along = (b - a).normalized();
+    Vector3 facing = s->Evaluate(f).tangent;
+    EXPECT_LT(Vector3::Angle(along, facing), 0.05f) << f;
+  }
+}
+
 TEST_F(Splines, RollTurnsTheUpDirection) {
   auto knots = SplineContainer::ThroughPoints({{0, 0, 0}, {0, 0, 50}});
   knots[0].roll = 10;

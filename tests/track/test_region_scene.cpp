@@ -3,6 +3,8 @@
 // derails or complains on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,11 +12,20 @@
 #include <nlohmann/json.hpp>
 
 #include "../platform/engine_fixture.h"
+#include "driving/cameras_manager.h"
+#include "driving/locomotive_lights_ui.h"
+#include "driving/spline_trains_input.h"
+#include "driving/train_horn.h"
+#include "driving/ui3dc_select_loco.h"
+#include "driving/ui_object_manager.h"
+#include "driving/ui_train_info.h"
+#include "platform/audio.h"
 #include "platform/data.h"
 #include "platform/files.h"
 #include "platform/runner.h"
 #include "platform/scene.h"
 #include "platform/spline.h"
+#include "platform/ui.h"
 #include "track/engine_id.h"
 #include "track/spline_bogie.h"
 #include "track/spline_rail_switch.h"
@@ -54,6 +65,23 @@ class RegionScene : public enginetest::EngineTest {
     return go ? go->GetComponent<SplineRailwayVehicle>() : nullptr;
   }
 
+  static engine::GameObject* Object(const std::string& label) {
+    engine::GameObject* go = engine::runner::FindObject(label);
+    EXPECT_TRUE(go) << label;
+    return go;
+  }
+  template <class T>
+  static T* Element(const std::string& label) {
+    engine::GameObject* go = Object(label);
+    T* c = go ? go->GetComponent<T>() : nullptr;
+    EXPECT_TRUE(c) << label;
+    return c;
+  }
+  static bool Shown(const std::string& label) {
+    engine::GameObject* go = Object(label);
+    return go && go->activeInHierarchy();
+  }
+
   // The section end a link arrives at: its start (false) or its end (true).
   static Vector3 EndPoint(const SplineReference* s, bool end) { return s->GetPositionOnSpline(end ? 1.0f : 0.0f); }
   static Vector3 Heading(const SplineReference* s, bool end) {
@@ -88,6 +116,9 @@ TEST_F(RegionScene, EveryJoinIsLinkedBothWaysAndTheEndsMeet) {
   const SplineReference* current = sw->switchConditions[static_cast<size_t>(sw->currentCondition)].rail.get();
   ASSERT_EQ(entry, Section("Loop South"));
   ASSERT_EQ(current, Section("Loop SE Curve"));
+  std::vector<const SplineReference*> branches;
+  for (const auto& c : sw->switchConditions) branches.push_back(c.rail.get());
+  ASSERT_EQ(branches.size(), 3u);
   std::vector<SplineReference*> sections = engine::FindObjectsOfType<SplineReference>();
   ASSERT_GE(sections.size(), 10u);
   int joins = 0, deadEnds = 0;
@@ -113,7 +144,8 @@ TEST_F(RegionScene, EveryJoinIsLinkedBothWaysAndTheEndsMeet) {
       const bool backReverse = theirEnd ? e.next->NextSplineReverse : e.next->PrevSplineReverse;
       // A branch that is not the switch's current route links to the
       // entry, which points at another branch.
-      const bool idleBranch = e.next == entry && s != current;
+      const bool idleBranch = e.next == entry && s != current &&
+                              std::find(branches.begin(), branches.end(), s) != branches.end();
       if (!idleBranch) {
         EXPECT_EQ(back, s) << "towards " << e.next->name();
         EXPECT_EQ(backReverse, e.reverse) << "towards " << e.next->name();
@@ -125,7 +157,7 @@ TEST_F(RegionScene, EveryJoinIsLinkedBothWaysAndTheEndsMeet) {
       EXPECT_GT(Vector3::Dot(out, in), 0.9999f) << e.next->name();
     }
   }
-  EXPECT_EQ(joins, 18);  // ten sections, two ends each
+  EXPECT_EQ(joins, 18);     // ten sections, two ends each
   EXPECT_EQ(deadEnds, 2);  // the spur's end and the siding's start
   EXPECT_FALSE(Section("Spur")->NextSpline);
   EXPECT_FALSE(Section("Siding")->PrevSpline);
@@ -180,7 +212,19 @@ TEST_F(RegionScene, TheSpawnerPlacesItsTrainAndTheShunterStandsOnTheSpur) {
     EXPECT_NEAR(centreA - centreB, (train[i]->CouplersDistance + train[i + 1]->CouplersDistance) / 2, 1e-3f);
   }
   EXPECT_EQ(shunter->bogieF->attachedSpline.get(), Section("Spur"));
-  // The controls went to the spawned locomotive; nothing is coupled yet.
+  // The controls went to the spawned locomotive: the driving panel shows,
+  // the HUD follows it; nothing is coupled yet.
+  ASSERT_TRUE(SplineTrainsInput::Instance);
+  EXPECT_EQ(SplineTrainsInput::Instance->targetLocomotive.get(), loco);
+  ASSERT_TRUE(UITrainInfo::Instance);
+  EXPECT_EQ(UITrainInfo::Instance->currentEngine.get(), loco);
+  EXPECT_TRUE(Shown("HUD/Train Controls/Driving Panel"));
+  EXPECT_FALSE(Shown("HUD/Train Controls/No Train"));
+  auto* lights = Element<LocomotiveLightsUI>("HUD/Train Controls/Driving Panel/Lights");
+  ASSERT_TRUE(lights && loco->locomotiveLights);
+  EXPECT_EQ(lights->target.get(), loco->locomotiveLights.get());
+  ASSERT_TRUE(CamerasManager::Instance);
+  EXPECT_EQ(CamerasManager::Instance->cameraTarget.get(), loco->transform());
   SplineTrainsManager* manager = SplineTrainsManager::instance.get();
   ASSERT_TRUE(manager);
   EXPECT_EQ(manager->allSRVs.size(), 5u);
@@ -202,7 +246,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const int code =
       engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "92",
                            "--seed", "1", "--script", kData + "/scripts/region.json", "--report", report,
-                           "--snapshot-at", "0.2,20,50"},
+                           "--snapshot-at", "0.2,3,20,50,75"},
                           out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(err.str(), "");
@@ -220,14 +264,83 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   };
   const std::string srv = "Ostrevan.Kestrune.SplineRailwayVehicle";
   const json& snaps = r["snapshots"];
-  ASSERT_EQ(snaps.size(), 3u);
+  ASSERT_EQ(snaps.size(), 5u);
   const float fuelAfterCoupling = fields(snaps[0], "Diesel Locomotive", srv)["fuel"].get<float>();
-  const float fuelAt20 = fields(snaps[1], "Diesel Locomotive", srv)["fuel"].get<float>();
-  const float fuelAt50 = fields(snaps[2], "Diesel Locomotive", srv)["fuel"].get<float>();
+  const float fuelAt20 = fields(snaps[2], "Diesel Locomotive", srv)["fuel"].get<float>();
+  const float fuelAt50 = fields(snaps[3], "Diesel Locomotive", srv)["fuel"].get<float>();
   EXPECT_LT(fuelAt20, fuelAfterCoupling);
   EXPECT_LT(fuelAt50, fuelAt20);
-  // Moving at 20 s and 50 s; the railcars move with the locomotive.
-  for (size_t i : {1u, 2u}) EXPECT_GT(fields(snaps[i], "Diesel Locomotive", srv)["velocity"].get<float>(), 3);
+  // Moving at 20 s and 50 s.
+  for (size_t i : {2u, 3u}) EXPECT_GT(fields(snaps[i], "Diesel Locomotive", srv)["velocity"].get<float>(), 3);
+
+  // The player drove with the HUD's sliders and horn button; the locomotive
+  // took what they said, and the HUD read it back in metric units (the
+  // region scene has no settings applier, so nothing chose imperial).
+  const std::string number = fields(r["final"], "Diesel Locomotive", "Ostrevan.Kestrune.EngineID")["id"];
+  const std::string controls = "HUD/Train Controls/Driving Panel/Controls/";
+  const std::string gauges = "HUD/Gauges/";
+  const std::string row = "HUD/Train Menu/Train List/Content/Train Row/Info";
+  const std::string fuelHead = "<size=6>Fuel</size>\r\n";
+  struct Moment {
+    size_t snapshot;
+    float notch, reverser, brake;  // the sliders
+    float throttle;                // what the locomotive got from them
+    bool horn;
+    // 1.3 times the lowest section limit under the train's front bogies, in
+    // km/h, to the nearest 5.
+    const char* limit;
+    const char* feedback;
+  } moments[] = {
+      {1, 8, 1, 0, 1, true, "280", "Throttle: Notch 8"},        // 3 s, horn held; the loop's west side, 60 m/s
+      {2, 8, 1, 0, 1, false, "45", "Throttle: Notch 8"},        // 20 s, the south-west curve, 10 m/s
+      {3, 3, 1, 0, 0.375f, false, "280", "Throttle: Notch 3"},  // 50 s, the south straight
+      {4, 0, 1, 0.6f, 0, false, "55", "Brakes: 60%"},           // 75 s, the siding, 11.62 m/s
+  };
+  for (const Moment& m : moments) {
+    const json& snap = snaps[m.snapshot];
+    SCOPED_TRACE("at " + snap["at"].dump());
+    auto label = [&](const std::string& path) { return snap["labels"].value(path, std::string("(no label)")); };
+    const json loco = fields(snap, "Diesel Locomotive", srv);
+    EXPECT_FLOAT_EQ(fields(snap, controls + "Notch", "UI.Slider")["value"].get<float>(), m.notch);
+    EXPECT_FLOAT_EQ(fields(snap, controls + "Reverser", "UI.Slider")["value"].get<float>(), m.reverser);
+    EXPECT_FLOAT_EQ(fields(snap, controls + "Brake", "UI.Slider")["value"].get<float>(), m.brake);
+    EXPECT_FLOAT_EQ(loco["throttle"].get<float>(), m.throttle);
+    EXPECT_FLOAT_EQ(loco["brake"].get<float>(), m.brake);
+    EXPECT_EQ(fields(snap, "Diesel Locomotive", "TrainHorn")["On"], m.horn);
+    EXPECT_EQ(label("HUD/Train Controls/Feedback"), m.feedback);
+
+    const float velocity = loco["velocity"].get<float>();
+    const float fuel = loco["fuel"].get<float>();
+    EXPECT_EQ(label(gauges + "Speed Unit"), "km/h");
+    EXPECT_NEAR(std::stof(label(gauges + "Speed")), std::abs(velocity * 3.6f), 0.006f);
+    EXPECT_EQ(label(gauges + "Speed Limit"), m.limit);
+    EXPECT_EQ(label(gauges + "Slope"), "00.0%");  // the region is flat
+    const std::string fuelText = label(gauges + "Fuel");
+    ASSERT_EQ(fuelText.rfind(fuelHead, 0), 0u) << fuelText;
+    EXPECT_EQ(fuelText.back(), '%');
+    EXPECT_NEAR(std::stof(fuelText.substr(fuelHead.size())), fuel * 100, 0.006f);
+    EXPECT_NEAR(fields(snap, gauges + "Fuel Gauge", "UI.Image")["fillAmount"].get<float>(), fuel, 1e-6f);
+    EXPECT_EQ(label(gauges + "Number"), number);
+    EXPECT_EQ(label(gauges + "Cars"), "3 W:180 MT");
+    EXPECT_EQ(label("HUD/Train Menu/Summary"),
+              "Engines: 1 | RailCars: 3 | Total: 4\nLength: 65.00 meters\nTotal Weight: 180 metric tons\n"
+              "Combined Horse Power: 2,000.00 HP");
+    // One row per vehicle, front to back.
+    EXPECT_EQ(label(row), "DR-20 Diesel - Designated: " + number + " \n Power: 125000 HP");
+    for (const char* n : {" (2)", " (3)", " (4)"}) EXPECT_EQ(label(row + n), "Railcar \n Weight: 30.0 Tons") << n;
+    EXPECT_EQ(label(row + " (5)"), "(no label)");
+  }
+
+  // Every slider move showed its feedback, in the story's order.
+  std::vector<std::string> feedback;
+  const std::string feedbackLine = "HUD/Train Controls/Feedback: text ";
+  for (auto& e : r["final"]["log"]) {
+    const std::string& message = e["message"].get_ref<const std::string&>();
+    if (message.rfind(feedbackLine, 0) == 0) feedback.push_back(message.substr(feedbackLine.size()));
+  }
+  EXPECT_EQ(feedback, (std::vector<std::string>{"\"Reverser: Forward\"", "\"Throttle: Notch 8\"",
+                                                "\"Throttle: Notch 3\"", "\"Throttle: Notch 0\"",
+                                                "\"Brakes: 60%\""}));
 
   // The scene stays loaded after the run.
   SplineTrainsManager* manager = SplineTrainsManager::instance.get();
@@ -235,6 +348,13 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   SplineRailwayVehicle* loco = Vehicle("Diesel Locomotive");
   SplineRailwayVehicle* shunter = Vehicle("Shunter");
   ASSERT_TRUE(loco && shunter);
+  // Still driven, in control of itself; a single locomotive offers no
+  // take-lead button. The bell was rung and stopped again.
+  EXPECT_EQ(SplineTrainsInput::Instance->targetLocomotive.get(), loco);
+  EXPECT_TRUE(Shown("HUD/Train Controls/Driving Panel/Controls"));
+  EXPECT_FALSE(Shown("HUD/Train Controls/Driving Panel/Not In Control"));
+  EXPECT_FALSE(Shown("HUD/Train Controls/Driving Panel/Controls/Take Lead"));
+  EXPECT_FALSE(loco->trainHorn->bellsfx->isPlaying());
   auto train = manager->GetTrain(loco);
   ASSERT_TRUE(train);
   ASSERT_EQ(train->Vehicles.size(), 4u);
@@ -251,9 +371,9 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   }
   EXPECT_EQ(manager->trains.size(), 2u);  // the train and the Shunter
 
-  // The switch was thrown twice, to the siding, and the whole train took it:
-  // through the reversed join, running towards the siding's start, and
-  // stopped short of the buffer there.
+  // The switch icon was tapped twice, to the siding, and the whole train
+  // took it: through the reversed join, running towards the siding's start,
+  // and stopped short of the buffer there.
   auto* sw = engine::runner::FindObject("Switch")->GetComponent<SplineRailSwitch>();
   ASSERT_EQ(sw->currentCondition, 2);
   SplineReference* taken = sw->switchConditions[2].rail.get();
@@ -296,6 +416,187 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
     printedSiding = printedSiding || e["message"].get<std::string>().find("Railcar#3/BogieF: attachedSpline "
                                                                            "Track/Siding") == 0;
   EXPECT_TRUE(printedSiding);
+}
+
+// The HUD canvas as a player uses it, on the scene as it starts: the
+// sliders, the horn and bell buttons and the lead-engine panels reach the
+// handed-over locomotive through the scene's own bindings.
+TEST_F(RegionScene, TheDrivingPanelsControlsReachTheHandedOverLocomotive) {
+  LoadRegion();
+  Frames(40);  // started, and the hand-over's lead-engine check has run
+  SplineRailwayVehicle* loco = Vehicle("Diesel Locomotive");
+  ASSERT_TRUE(loco && loco->trainHorn && loco->trainHorn->bellsfx);
+  ASSERT_EQ(SplineTrainsInput::Instance->targetLocomotive.get(), loco);
+  const std::string panel = "HUD/Train Controls/Driving Panel/";
+  EXPECT_TRUE(Shown(panel + "Controls"));
+  EXPECT_FALSE(Shown(panel + "Not In Control"));
+  EXPECT_FALSE(Shown(panel + "Controls/Take Lead"));  // a lone locomotive
+  auto* feedback = Element<engine::Text>("HUD/Train Controls/Feedback");
+  auto* popup = Element<engine::Animator>("HUD/Train Controls/Feedback");
+  ASSERT_TRUE(feedback && popup);
+
+  struct Drag {
+    const char* slider;
+    float value;
+    float throttle, brake;
+    const char* feedback;
+  } drags[] = {
+      {"Reverser", 1, 0, 0, "Reverser: Forward"},  // notch still 0
+      {"Notch", 2.5f, 0.25f, 0, "Throttle: Notch 2"},  // whole notches only, halves to even
+      {"Notch", 8.4f, 1, 0, "Throttle: Notch 8"},      // at most 8
+      {"Reverser", -1, -1, 0, "Reverser: Reverse"},
+      {"Reverser", 0, 0, 0, "Reverser: Neutral"},
+      {"Brake", 0.999f, 0, 0.999f, "Brakes: 99%"},
+      {"Brake", 0, 0, 0, "Brakes: Released"},
+  };
+  for (const Drag& d : drags) {
+    SCOPED_TRACE(std::string(d.slider) + " to " + std::to_string(d.value));
+    auto* slider = Element<engine::Slider>(panel + "Controls/" + d.slider);
+    ASSERT_TRUE(slider);
+    const int rebinds = popup->rebinds;
+    slider->SetValue(d.value);
+    Frames(1);
+    EXPECT_FLOAT_EQ(loco->throttle, d.throttle);
+    EXPECT_FLOAT_EQ(loco->brake, d.brake);
+    EXPECT_EQ(feedback->text, d.feedback);
+    EXPECT_EQ(popup->rebinds, rebinds + 1);
+  }
+
+  // The horn sounds while its button is held; the bell rings from one tap
+  // to the next.
+  engine::GameObject* horn = Object(panel + "Horn");
+  engine::GameObject* bell = Object(panel + "Bell");
+  engine::AudioSource* bellSound = loco->trainHorn->bellsfx.get();
+  EXPECT_FALSE(bellSound->isPlaying());  // not on its own
+  ASSERT_TRUE(engine::ui::PointerDown(horn));
+  Frames(10);
+  EXPECT_TRUE(loco->trainHorn->On);
+  ASSERT_TRUE(engine::ui::PointerUp(horn));
+  EXPECT_FALSE(loco->trainHorn->On);
+  ASSERT_TRUE(engine::ui::Tap(bell));
+  EXPECT_TRUE(bellSound->isPlaying());
+  ASSERT_TRUE(engine::ui::Tap(bell));
+  EXPECT_FALSE(bellSound->isPlaying());
+
+  // Following another locomotive shows the not-in-control panel; its
+  // disconnect button ends the following and zeroes the sliders.
+  SplineRailwayVehicle* shunter = Vehicle("Shunter");
+  ASSERT_TRUE(shunter);
+  Element<engine::Slider>(panel + "Controls/Reverser")->SetValue(1);
+  Element<engine::Slider>(panel + "Controls/Notch")->SetValue(5);
+  loco->leadEngine = shunter;
+  SplineTrainsInput::Instance->CheckEngine();
+  Frames(31);
+  EXPECT_FALSE(Shown(panel + "Controls"));
+  ASSERT_TRUE(Shown(panel + "Not In Control"));
+  EXPECT_EQ(Element<engine::Text>(panel + "Not In Control/Lead Engine")->text, "1234\nControlls\nThis Engine");
+  ASSERT_TRUE(engine::ui::Tap(Object(panel + "Not In Control/Disconnect")));
+  EXPECT_FALSE(loco->leadEngine);
+  for (const char* s : {"Notch", "Reverser", "Brake"})
+    EXPECT_EQ(Element<engine::Slider>(panel + "Controls/" + s)->value(), 0) << s;
+  Frames(31);
+  EXPECT_TRUE(Shown(panel + "Controls"));
+  EXPECT_FALSE(Shown(panel + "Not In Control"));
+
+  // With the Shunter coupled behind it (by hand, wherever it stands), the
+  // train holds a second locomotive that follows nobody: the
+  // take-lead button shows, and its tap makes the Shunter follow.
+  SplineTrainsManager* manager = SplineTrainsManager::instance.get();
+  manager->saftyCheck = false;  // the two stand far apart
+  loco->srv_B = shunter;
+  shunter->srv_F = loco;
+  manager->OnSRVCoupled();
+  Frames(31);
+  ASSERT_EQ(manager->GetTrain(loco), manager->GetTrain(shunter));
+  ASSERT_TRUE(Shown(panel + "Controls/Take Lead"));
+  ASSERT_TRUE(engine::ui::Tap(Object(panel + "Controls/Take Lead")));
+  EXPECT_EQ(shunter->leadEngine.get(), loco);
+  Frames(31);
+  EXPECT_FALSE(Shown(panel + "Controls/Take Lead"));
+  std::string complaints;
+  EXPECT_EQ(Complaints(&complaints), 0u) << complaints;
+}
+
+// The 3-D icons under the HUD: the switch icon throws the switch, a
+// locomotive's icon hands it over (the HUD follows), and the locomotive left
+// behind keeps what it was given last.
+TEST_F(RegionScene, WorldIconsThrowTheSwitchAndHandOverLocomotives) {
+  LoadRegion();
+  Frames(2);
+  auto* sw = engine::runner::FindObject("Switch")->GetComponent<SplineRailSwitch>();
+  ASSERT_TRUE(sw);
+  engine::GameObject* switchIcon = Object("HUD/World Icons/Switch Icon");
+  ASSERT_TRUE(switchIcon);
+  for (int expected : {1, 2, 0}) {
+    ASSERT_TRUE(engine::ui::Tap(switchIcon));
+    EXPECT_EQ(sw->currentCondition, expected);
+  }
+
+  SplineRailwayVehicle* loco = Vehicle("Diesel Locomotive");
+  SplineRailwayVehicle* shunter = Vehicle("Shunter");
+  ASSERT_TRUE(loco && shunter);
+  const std::string controls = "HUD/Train Controls/Driving Panel/Controls/";
+  Element<engine::Slider>(controls + "Reverser")->SetValue(1);
+  Element<engine::Slider>(controls + "Notch")->SetValue(2);
+  Element<engine::Slider>(controls + "Brake")->SetValue(0.25f);
+  Frames(1);
+  // The Shunter's icon came first: the Shunter started before the spawned
+  // locomotive did.
+  std::vector<UI3DC_SelectLoco*> icons;
+  for (engine::Transform* child : Object("HUD/World Icons")->transform()->children())
+    if (auto* icon = child->gameObject()->GetComponent<UI3DC_SelectLoco>()) icons.push_back(icon);
+  ASSERT_EQ(icons.size(), 2u);
+  EXPECT_EQ(icons[0]->loco.get(), shunter);
+  EXPECT_EQ(icons[1]->loco.get(), loco);
+  ASSERT_TRUE(engine::ui::Tap(icons[0]->gameObject()));
+  Frames(1);
+  EXPECT_EQ(SplineTrainsInput::Instance->targetLocomotive.get(), shunter);
+  EXPECT_EQ(Element<engine::Text>("HUD/Gauges/Number")->text, "1234");
+  // The sliders took the Shunter's state: standing, fully braked.
+  EXPECT_EQ(Element<engine::Slider>(controls + "Notch")->value(), 0);
+  EXPECT_EQ(Element<engine::Slider>(controls + "Reverser")->value(), 0);
+  EXPECT_EQ(Element<engine::Slider>(controls + "Brake")->value(), 1);
+  EXPECT_EQ(shunter->brake, 1);
+  EXPECT_FLOAT_EQ(loco->throttle, 0.25f);
+  EXPECT_FLOAT_EQ(loco->brake, 0.25f);
+  // Back to the spawned locomotive: the HUD shows the number it drew.
+  ASSERT_TRUE(engine::ui::Tap(icons[1]->gameObject()));
+  EXPECT_EQ(Element<engine::Text>("HUD/Gauges/Number")->text, loco->EngineID->id);
+  EXPECT_FLOAT_EQ(Element<engine::Slider>(controls + "Notch")->value(), 2);
+  EXPECT_FLOAT_EQ(Element<engine::Slider>(controls + "Brake")->value(), 0.25f);
+}
+
+// The alert panels are wired to the HUD's groups: a wrecked container's
+// panel and its button, a derailment, a loader panel opening.
+TEST_F(RegionScene, TheAlertPanelsSwitchTheHudsGroups) {
+  LoadRegion();
+  Frames(2);
+  UI_ObjectManager* alerts = UI_ObjectManager::instance.get();
+  ASSERT_TRUE(alerts);
+  for (const char* p : {"HUD/Train Controls", "HUD/World Icons", "HUD/Camera Button"}) EXPECT_TRUE(Shown(p)) << p;
+  for (const char* p : {"HUD/Derailed", "HUD/Container Destroyed"}) EXPECT_FALSE(Shown(p)) << p;
+
+  engine::GameObject* wreck = engine::CreateGameObject("Wrecked Container");
+  engine::Ref<engine::GameObject> wreckRef(wreck);
+  alerts->ContainerDestroyed(wreck);
+  ASSERT_TRUE(Shown("HUD/Container Destroyed"));
+  ASSERT_TRUE(engine::ui::Tap(Object("HUD/Container Destroyed/OK")));
+  Frames(1);
+  EXPECT_FALSE(wreckRef);
+  EXPECT_FALSE(Shown("HUD/Container Destroyed"));
+
+  alerts->CargoLoader_SetActive(true);
+  EXPECT_FALSE(Shown("HUD/World Icons"));
+  EXPECT_FALSE(Shown("HUD/Camera Button"));
+  alerts->CargoLoader_SetActive(false);
+  EXPECT_TRUE(Shown("HUD/World Icons"));
+
+  alerts->TrainDerailed("Too Fast On Curve");
+  EXPECT_TRUE(Shown("HUD/Derailed"));
+  EXPECT_EQ(Element<engine::Text>("HUD/Derailed/Reason")->text, "Too Fast On Curve");
+  EXPECT_FALSE(Shown("HUD/Train Controls"));
+  EXPECT_FALSE(Shown("HUD/World Icons"));
+  EXPECT_TRUE(Shown("HUD/Camera Button"));
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// Cost of one physics step in a region-sized world: frozen vehicles moved
+// by the game (a body box and two coupler triggers each, coupled in
+// trains), loader triggers and static scenery.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/serialize.h"
+
+namespace bench {
+
+// Counts trigger reports, as a coupler would look at them.
+class CouplerProbe : public engine::Component {
+  ENGINE_COMPONENT(CouplerProbe, engine::Component, "Bench.CouplerProbe")
+ public:
+  int reports = 0;
+  void OnTriggerEnter(engine::Collider*) override { ++reports; }
+  void OnTriggerStay(engine::Collider*) override { ++reports; }
+  void OnTriggerExit(engine::Collider*) override { ++reports; }
+};
+ENGINE_REGISTER(CouplerProbe) {}
+
+namespace {
+
+using engine::Vector3;
+
+engine::GameObject* Vehicle(Vector3 at) {
+  engine::GameObject* go = engine::CreateGameObject("Wagon");
+  go->transform()->SetPosition(at);
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  box->size = {3, 3, 12};
+  box->center = {0, 1.5f, 0};
+  auto* rb = go->AddComponent<engine::Rigidbody>();
+  rb->mass = 40;
+  rb->constraints = engine::RigidbodyConstraints::FreezeAll;
+  for (float end : {-6.3f, 6.3f}) {
+    engine::GameObject* coupler = engine::CreateGameObject("Coupler", go->transform());
+    coupler->transform()->SetLocalPosition({0, 1, end});
+    auto* trigger = coupler->AddComponent<engine::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1, 1, 1};
+    coupler->AddComponent<CouplerProbe>();
+  }
+  return go;
+}
+
+// state.range(0) vehicles in trains of ten on parallel tracks, as many
+// static scenery boxes and a tenth as many loader triggers; the trains
+// move every step.
+void BM_PhysicsStep(benchmark::State& state) {
+  engine::Engine& e = engine::Engine::Get();
+  e.Reset();
+  const int vehicles = static_cast<int>(state.range(0));
+  std::vector<engine::Transform*> moving;
+  for (int i = 0; i < vehicles; ++i) {
+    const float track = static_cast<float>(i / 10) * 8.0f;
+    moving.push_back(Vehicle({track, 0, static_cast<float>(i % 10) * 12.6f})->transform());
+  }
+  for (int i = 0; i < vehicles; ++i) {
+    engine::GameObject* go = engine::CreateGameObject("Scenery");
+    go->transform()->SetPosition({static_cast<float>(i / 10) * 8.0f + 4, 2, static_cast<float>(i % 10) * 12.6f});
+    go->AddComponent<engine::BoxCollider>()->size = {1, 4, 10};
+  }
+  for (int i = 0; i < vehicles / 10; ++i) {
+    engine::GameObject* go = engine::CreateGameObject("Loader");
+    go->transform()->SetPosition({static_cast<float>(i) * 8.0f, 3, 60});
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {4, 6, 20};
+  }
+  e.Step(0.02f);
+  float z = 0;
+  for (auto _ : state) {
+    z += 0.05f;
+    if (z > 12) z = -12;
+    for (size_t i = 0; i < moving.size(); ++i) {
+      Vector3 p = moving[i]->position();
+      moving[i]->SetPosition({p.x, p.y, static_cast<float>(i % 10) * 12.6f + z});
+    }
+    e.Step(0.02f);
+  }
+  state.SetItemsProcessed(state.iterations() * vehicles * 3);
+  e.Reset();
+}
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,23 @@
+#pragma once
+// Plays one clip drawn from a list on the audio source of its own object:
+// crash sounds, the container grabber.
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/serialize.h"
+
+class RandomSoundPlayer : public engine::Component {
+  ENGINE_COMPONENT(RandomSoundPlayer, engine::Component, "RandomSoundPlayer")
+ public:
+  std::vector<engine::AssetRef> clips;
+
+  void Awake() override;
+  // Every clip of the list has the same chance; an empty list plays nothing.
+  void PlayRandomClip();
+
+  engine::AudioSource* Source() const { return source.get(); }
+
+ private:
+  engine::Ref<engine::AudioSource> source;
+};

@@ -1,0 +1,15 @@
+#include "driving/ui3dc_decoupler.h"
+
+#include "platform/serialize.h"
+#include "track/spline_coupler.h"
+
+ENGINE_REGISTER(UI3DC_Decoupler) {
+  t.Field("coupler", &UI3DC_Decoupler::coupler);
+  t.Method("Click", &UI3DC_Decoupler::Click);
+}
+
+void UI3DC_Decoupler::OnPointerClick(const engine::PointerEventData&) { Click(); }
+
+void UI3DC_Decoupler::Click() {
+  if (coupler) coupler->Decouple();
+}

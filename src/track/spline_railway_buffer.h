@@ -1,0 +1,23 @@
+#pragma once
+// A buffer stop at a track end: holds a slow train, and breaks loose when a
+// coupler hits it at its limit or faster.
+#include "platform/component.h"
+#include "platform/physics.h"
+
+namespace Ostrevan::Kestrune {
+
+class SplineRailwayBuffer : public engine::Component {
+  ENGINE_COMPONENT(SplineRailwayBuffer, engine::Component, "Ostrevan.Kestrune.SplineRailwayBuffer")
+ public:
+  float maxVelocity = 1;  // m/s; a hit at this speed or above breaks the stop loose
+
+  void Start() override;
+  void OnTriggerEnter(engine::Collider* other) override;
+
+  engine::Rigidbody* Body() const { return rb.get(); }
+
+ private:
+  engine::Ref<engine::Rigidbody> rb;
+};
+
+}  // namespace Ostrevan::Kestrune
