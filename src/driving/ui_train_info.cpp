@@ -101,6 +101,12 @@ void UITrainInfo::UpdateTrainList() {
   spawnedUISRVList.clear();
 
   if (!currentTrain) return;
+  // A locomotive handed over by a spawner is granted its number only at its
+  // own start, after the hand-over: show the number it holds now.
+  {
+    const EngineID* number = loco->EngineID.get();
+    SetText(txtCurrentEngineID, number ? number->id : std::string());
+  }
   BuildRows();
   UpdateTrainListValues();
   if (engine::RectTransform* content = tl_parentContent.get())

@@ -13,7 +13,11 @@
 namespace engine::runner {
 namespace {
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  return q.append(1, '\'').append(s).append(1, '\'');
+}
 
 const std::string& ElementName(const Action& a) { return a.data[a.kind].get_ref<const std::string&>(); }
 

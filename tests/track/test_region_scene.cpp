@@ -441,7 +441,7 @@ TEST_F(RegionScene, TheDrivingPanelsControlsReachTheHandedOverLocomotive) {
     float throttle, brake;
     const char* feedback;
   } drags[] = {
-      {"Reverser", 1, 0, 0, "Reverser: Forward"},  // notch still 0
+      {"Reverser", 1, 0, 0, "Reverser: Forward"},      // notch still 0
       {"Notch", 2.5f, 0.25f, 0, "Throttle: Notch 2"},  // whole notches only, halves to even
       {"Notch", 8.4f, 1, 0, "Throttle: Notch 8"},      // at most 8
       {"Reverser", -1, -1, 0, "Reverser: Reverse"},
