@@ -213,7 +213,7 @@ TEST_F(RegionScene, TheSpawnerPlacesItsTrainAndTheShunterStandsOnTheSpur) {
   }
   EXPECT_EQ(shunter->bogieF->attachedSpline.get(), Section("Spur"));
   // The controls went to the spawned locomotive: the driving panel shows,
-  // the HUD follows it; nothing is coupled yet.
+  // the HUD follows it; nothing is coupled yet: the couplers arm later.
   ASSERT_TRUE(SplineTrainsInput::Instance);
   EXPECT_EQ(SplineTrainsInput::Instance->targetLocomotive.get(), loco);
   ASSERT_TRUE(UITrainInfo::Instance);
@@ -227,8 +227,13 @@ TEST_F(RegionScene, TheSpawnerPlacesItsTrainAndTheShunterStandsOnTheSpur) {
   EXPECT_EQ(CamerasManager::Instance->cameraTarget.get(), loco->transform());
   SplineTrainsManager* manager = SplineTrainsManager::instance.get();
   ASSERT_TRUE(manager);
-  EXPECT_EQ(manager->allSRVs.size(), 5u);
-  EXPECT_EQ(manager->trains.size(), 5u);
+  // The four spawned, the Shunter and the two siding cars.
+  EXPECT_EQ(manager->allSRVs.size(), 7u);
+  EXPECT_EQ(manager->trains.size(), 7u);
+  for (const char* c : {"Siding Car 1", "Siding Car 2"}) {
+    ASSERT_TRUE(Vehicle(c)) << c;
+    EXPECT_EQ(Vehicle(c)->bogieF->attachedSpline.get(), Section("Siding")) << c;
+  }
   // Both asked for 1234: the Shunter, of the scene's own start batch, got it.
   EXPECT_EQ(shunter->EngineID->id, "1234");
   const std::string drawn = loco->EngineID->id;
@@ -244,9 +249,9 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const std::string report = root_ + "/report.json";
   std::ostringstream out, err;
   const int code =
-      engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "92",
+      engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "122",
                            "--seed", "1", "--script", kData + "/scripts/region.json", "--report", report,
-                           "--snapshot-at", "0.2,3,20,50,75"},
+                           "--snapshot-at", "0.2,1.2,3,20,50,76.2,87.2,109"},
                           out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(err.str(), "");
@@ -264,14 +269,38 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   };
   const std::string srv = "Ostrevan.Kestrune.SplineRailwayVehicle";
   const json& snaps = r["snapshots"];
-  ASSERT_EQ(snaps.size(), 5u);
-  const float fuelAfterCoupling = fields(snaps[0], "Diesel Locomotive", srv)["fuel"].get<float>();
-  const float fuelAt20 = fields(snaps[2], "Diesel Locomotive", srv)["fuel"].get<float>();
-  const float fuelAt50 = fields(snaps[3], "Diesel Locomotive", srv)["fuel"].get<float>();
-  EXPECT_LT(fuelAt20, fuelAfterCoupling);
+  ASSERT_EQ(snaps.size(), 8u);
+  const float fuelAtStart = fields(snaps[0], "Diesel Locomotive", srv)["fuel"].get<float>();
+  const float fuelAt20 = fields(snaps[3], "Diesel Locomotive", srv)["fuel"].get<float>();
+  const float fuelAt50 = fields(snaps[4], "Diesel Locomotive", srv)["fuel"].get<float>();
+  EXPECT_LT(fuelAt20, fuelAtStart);
   EXPECT_LT(fuelAt50, fuelAt20);
-  // Moving at 20 s and 50 s.
-  for (size_t i : {2u, 3u}) EXPECT_GT(fields(snaps[i], "Diesel Locomotive", srv)["velocity"].get<float>(), 3);
+  // Moving at 20 s, 50 s and, pulling back, at 100 s.
+  for (size_t i : {3u, 4u, 7u}) EXPECT_GT(std::abs(fields(snaps[i], "Diesel Locomotive", srv)["velocity"].get<float>()), 3);
+
+  // The couplers did the coupling: nothing coupled at 0.2 s; the spawned
+  // four by 1.2 s; the siding cars ahead of the locomotive right after
+  // 76 s, and let go again by 78.2 s.
+  auto ref = [&](const json& state, const std::string& path, const char* field) {
+    const json f = fields(state, path, srv);
+    return f[field].is_object() ? f[field].value("ref", std::string()) : std::string("(none)");
+  };
+  EXPECT_EQ(ref(snaps[0], "Diesel Locomotive", "srv_B"), "(none)");
+  EXPECT_EQ(ref(snaps[1], "Diesel Locomotive", "srv_B"), "Railcar");
+  EXPECT_EQ(ref(snaps[1], "Diesel Locomotive", "srv_F"), "(none)");
+  EXPECT_EQ(ref(snaps[5], "Diesel Locomotive", "srv_F"), "Siding Car 1");
+  EXPECT_EQ(ref(snaps[5], "Siding Car 1", "srv_F"), "Diesel Locomotive");
+  EXPECT_EQ(ref(snaps[5], "Siding Car 1", "srv_B"), "Siding Car 2");
+  EXPECT_EQ(ref(snaps[6], "Diesel Locomotive", "srv_F"), "(none)");
+  EXPECT_EQ(ref(snaps[6], "Siding Car 1", "srv_F"), "(none)");
+  EXPECT_EQ(ref(snaps[6], "Diesel Locomotive", "srv_B"), "Railcar");
+  size_t couplingsB = 0, couplingsF = 0;
+  for (auto& e : r["final"]["log"]) {
+    couplingsB += e["message"] == "Train Coupling B";
+    couplingsF += e["message"] == "Train Coupling F";
+  }
+  EXPECT_GE(couplingsB, 1u);
+  EXPECT_GE(couplingsF, 1u);
 
   // The player drove with the HUD's sliders and horn button; the locomotive
   // took what they said, and the HUD read it back in metric units (the
@@ -281,6 +310,16 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const std::string gauges = "HUD/Gauges/";
   const std::string row = "HUD/Train Menu/Train List/Content/Train Row/Info";
   const std::string fuelHead = "<size=6>Fuel</size>\r\n";
+  const std::string railcar = "Railcar \n Weight: 30.0 Tons";
+  const std::string engineRow = "DR-20 Diesel - Designated: " + number + " \n Power: 125000 HP";
+  const std::string four = "Engines: 1 | RailCars: 3 | Total: 4\nLength: 65.00 meters\nTotal Weight: 180 metric tons\n"
+                           "Combined Horse Power: 2,000.00 HP";
+  const std::string six = "Engines: 1 | RailCars: 5 | Total: 6\nLength: 95.00 meters\nTotal Weight: 240 metric tons\n"
+                          "Combined Horse Power: 2,000.00 HP";
+  const std::vector<std::string> fourRows = {engineRow, railcar, railcar, railcar};
+  // The siding cars stand ahead of the locomotive, so the list starts with one.
+  const std::vector<std::string> sixRows = {"Siding Car 1 \n Weight: 30.0 Tons", engineRow, railcar, railcar, railcar,
+                                            "Siding Car 2 \n Weight: 30.0 Tons"};
   struct Moment {
     size_t snapshot;
     float notch, reverser, brake;  // the sliders
@@ -290,11 +329,17 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
     // km/h, to the nearest 5.
     const char* limit;
     const char* feedback;
+    const char* cars;
+    const std::string* summary;
+    const std::vector<std::string>* rows;
   } moments[] = {
-      {1, 8, 1, 0, 1, true, "280", "Throttle: Notch 8"},        // 3 s, horn held; the loop's west side, 60 m/s
-      {2, 8, 1, 0, 1, false, "45", "Throttle: Notch 8"},        // 20 s, the south-west curve, 10 m/s
-      {3, 3, 1, 0, 0.375f, false, "280", "Throttle: Notch 3"},  // 50 s, the south straight
-      {4, 0, 1, 0.6f, 0, false, "55", "Brakes: 60%"},           // 75 s, the siding, 11.62 m/s
+      {1, 0, 0, 0, 0, false, "280", "", "3 W:180 MT", &four, &fourRows},  // 1.2 s, just coupled, standing
+      {2, 8, 1, 0, 1, true, "280", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 3 s, horn held; 60 m/s
+      {3, 8, 1, 0, 1, false, "45", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 20 s, the SW curve
+      {4, 3, 1, 0, 0.375f, false, "280", "Throttle: Notch 3", "3 W:180 MT", &four, &fourRows},  // 50 s
+      {5, 0, 1, 1, 0, false, "55", "Brakes: 100%", "5 W:240 MT", &six, &sixRows},  // 76.2 s, coupled on the siding
+      {6, 0, 1, 1, 0, false, "55", "Brakes: 100%", "3 W:180 MT", &four, &fourRows},  // 87.2 s, uncoupled
+      {7, 8, -1, 0, -1, false, "55", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 100 s, pulling back
   };
   for (const Moment& m : moments) {
     const json& snap = snaps[m.snapshot];
@@ -321,14 +366,13 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
     EXPECT_NEAR(std::stof(fuelText.substr(fuelHead.size())), fuel * 100, 0.006f);
     EXPECT_NEAR(fields(snap, gauges + "Fuel Gauge", "UI.Image")["fillAmount"].get<float>(), fuel, 1e-6f);
     EXPECT_EQ(label(gauges + "Number"), number);
-    EXPECT_EQ(label(gauges + "Cars"), "3 W:180 MT");
-    EXPECT_EQ(label("HUD/Train Menu/Summary"),
-              "Engines: 1 | RailCars: 3 | Total: 4\nLength: 65.00 meters\nTotal Weight: 180 metric tons\n"
-              "Combined Horse Power: 2,000.00 HP");
+    EXPECT_EQ(label(gauges + "Cars"), m.cars);
+    EXPECT_EQ(label("HUD/Train Menu/Summary"), *m.summary);
     // One row per vehicle, front to back.
-    EXPECT_EQ(label(row), "DR-20 Diesel - Designated: " + number + " \n Power: 125000 HP");
-    for (const char* n : {" (2)", " (3)", " (4)"}) EXPECT_EQ(label(row + n), "Railcar \n Weight: 30.0 Tons") << n;
-    EXPECT_EQ(label(row + " (5)"), "(no label)");
+    for (size_t i = 0; i <= m.rows->size(); ++i) {
+      const std::string path = i == 0 ? row : row + " (" + std::to_string(i + 1) + ")";
+      EXPECT_EQ(label(path), i < m.rows->size() ? (*m.rows)[i] : std::string("(no label)")) << path;
+    }
   }
 
   // Every slider move showed its feedback, in the story's order.
@@ -340,7 +384,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   }
   EXPECT_EQ(feedback, (std::vector<std::string>{"\"Reverser: Forward\"", "\"Throttle: Notch 8\"",
                                                 "\"Throttle: Notch 3\"", "\"Throttle: Notch 0\"",
-                                                "\"Brakes: 60%\""}));
+                                                "\"Brakes: 60%\"", "\"Throttle: Notch 8\""}));
 
   // The scene stays loaded after the run.
   SplineTrainsManager* manager = SplineTrainsManager::instance.get();
@@ -365,15 +409,23 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
     SplineRailwayVehicle* car = Vehicle(c);
     ASSERT_TRUE(car);
     EXPECT_EQ(manager->GetTrain(car), train);
-    EXPECT_FALSE(car->reverseVelocity);
+    EXPECT_EQ(car->reverseVelocity, loco->reverseVelocity);  // all turned alike at the reversed join
     EXPECT_TRUE(car->enabled());
     EXPECT_EQ(car->health, 1);  // not owned: never wears
   }
-  EXPECT_EQ(manager->trains.size(), 2u);  // the train and the Shunter
+  // The siding cars were left behind, a train of their own.
+  SplineRailwayVehicle* sidingCar1 = Vehicle("Siding Car 1");
+  SplineRailwayVehicle* sidingCar2 = Vehicle("Siding Car 2");
+  ASSERT_TRUE(sidingCar1 && sidingCar2);
+  EXPECT_NE(manager->GetTrain(sidingCar1), train);
+  EXPECT_NE(manager->GetTrain(sidingCar2), train);
+  EXPECT_EQ(manager->GetTrain(sidingCar1), manager->GetTrain(sidingCar2));
+  EXPECT_FALSE(loco->srv_F);
+  EXPECT_EQ(manager->trains.size(), 3u);  // the train, the siding cars and the Shunter
 
-  // The switch icon was tapped twice, to the siding, and the whole train
-  // took it: through the reversed join, running towards the siding's start,
-  // and stopped short of the buffer there.
+  // The switch icon was tapped twice, to the siding; the train went in
+  // through the reversed join and has pulled back out onto the south
+  // straight, still moving, with nothing derailed on the way.
   auto* sw = engine::runner::FindObject("Switch")->GetComponent<SplineRailSwitch>();
   ASSERT_EQ(sw->currentCondition, 2);
   SplineReference* taken = sw->switchConditions[2].rail.get();
@@ -382,15 +434,14 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   EXPECT_TRUE(Section("Loop South")->NextSplineReverse);
   for (auto& v : train->Vehicles) {
     SCOPED_TRACE(v->name());
-    for (SplineBogie* b : {v->bogieF.get(), v->bogieB.get()}) {
-      EXPECT_EQ(b->attachedSpline.get(), taken);
-      EXPECT_FALSE(b->directionForward);
-      EXPECT_GT(b->pos, 5);
-    }
-    EXPECT_EQ(v->velocity, 0);
+    for (SplineBogie* b : {v->bogieF.get(), v->bogieB.get()}) EXPECT_EQ(b->attachedSpline.get(), Section("Loop South"));
+    EXPECT_GT(std::abs(v->velocity), 3);
     EXPECT_FALSE(v->TrainDerailer->Derailed);
   }
-  EXPECT_LT(loco->bogieF->pos, 40);  // well into the siding
+  for (SplineRailwayVehicle* v : {sidingCar1, sidingCar2, shunter}) {
+    SCOPED_TRACE(v->name());
+    EXPECT_FALSE(v->TrainDerailer->Derailed);
+  }
 
   // Distinct numbers; the owned locomotive wore and burnt fuel, and its
   // healths were stored under its id.
@@ -413,7 +464,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   // The print lines name the section of every vehicle.
   bool printedSiding = false;
   for (auto& e : r["final"]["log"])
-    printedSiding = printedSiding || e["message"].get<std::string>().find("Railcar#3/BogieF: attachedSpline "
+    printedSiding = printedSiding || e["message"].get<std::string>().find("Diesel Locomotive/BogieF: attachedSpline "
                                                                            "Track/Siding") == 0;
   EXPECT_TRUE(printedSiding);
 }
