@@ -254,7 +254,11 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
                            "--snapshot-at", "0.2,1.2,3,20,50,76.2,87.2,109"},
                           out, err);
   ASSERT_EQ(code, 0) << err.str();
-  EXPECT_EQ(err.str(), "");
+  // The run stops before the story's ending (its own test below): only
+  // the runner's note about the actions it did not reach.
+  std::istringstream lines(err.str());
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_NE(line.find("after the last frame of the run; not run"), std::string::npos) << line;
   auto bytes = engine::Files::ReadAllBytes(report);
   ASSERT_TRUE(bytes);
   const json r = json::parse(*bytes);
@@ -651,3 +655,38 @@ TEST_F(RegionScene, TheAlertPanelsSwitchTheHudsGroups) {
 }
 
 }  // namespace
+
+namespace tracktest {
+namespace {
+
+TEST_F(RegionScene, TheDemoEndsWithTheTrainDerailedOnTheCurveTakenTooFast) {
+  std::ostringstream out, err;
+  const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
+                                        "--seconds", "140", "--seed", "1", "--script", kData + "/scripts/region.json"},
+                                       out, err);
+  ASSERT_EQ(code, 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  for (const char* name : {"Diesel Locomotive", "Railcar", "Railcar#2", "Railcar#3"}) {
+    SCOPED_TRACE(name);
+    auto* v = engine::runner::FindObject(name)->GetComponent<SplineRailwayVehicle>();
+    EXPECT_TRUE(v->TrainDerailer->Derailed);
+    EXPECT_EQ(v->TrainDerailer->reason(), "Too Fast On Curve");
+    EXPECT_FALSE(v->enabled());
+    EXPECT_FALSE(SplineTrainsManager::instance->GetTrain(v));
+  }
+  for (const char* name : {"Siding Car 1", "Siding Car 2", "Shunter"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(engine::runner::FindObject(name)->GetComponent<SplineRailwayVehicle>()->TrainDerailer->Derailed);
+  }
+  // The derail panel shows the reason; the driving controls are hidden.
+  auto* panel = engine::runner::FindObject("HUD/Derailed");
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_EQ(engine::runner::FindObject("HUD/Derailed/Reason")->GetComponent<engine::Text>()->text, "Too Fast On Curve");
+  EXPECT_FALSE(engine::runner::FindObject("HUD/Train Controls")->activeSelf());
+  EXPECT_TRUE(log_->Contains("Derailed By Too Fast On Curve"));
+  for (auto& e : log_->entries) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
+}
+
+}  // namespace
+}  // namespace tracktest
