@@ -125,14 +125,15 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 void Engine::Register(GameObject* go) {
   go->live_ = true;
   if (go->sceneSerial_ == 0) go->sceneSerial_ = sceneSerial_;
-  for (auto& up : go->components_) {
-    Component* c = up.get();
-    for (const TypeInfo* t = &c->GetType(); t; t = t->base) t->instances.push_back(c);
-    unsigned hooks = c->GetType().hooks;
-    if (hooks & kHookUpdate) updateList_.push_back(c);
-    if (hooks & kHookLateUpdate) lateUpdateList_.push_back(c);
-    if (hooks & kHookFixedUpdate) fixedUpdateList_.push_back(c);
-  }
+  for (auto& up : go->components_) RegisterComponent(up.get());
+}
+
+void Engine::RegisterComponent(Component* c) {
+  for (const TypeInfo* t = &c->GetType(); t; t = t->base) t->instances.push_back(c);
+  unsigned hooks = c->GetType().hooks;
+  if (hooks & kHookUpdate) updateList_.push_back(c);
+  if (hooks & kHookLateUpdate) lateUpdateList_.push_back(c);
+  if (hooks & kHookFixedUpdate) fixedUpdateList_.push_back(c);
 }
 
 void Engine::Commit(std::vector<std::unique_ptr<GameObject>> objects, bool runHooks) {
@@ -162,10 +163,7 @@ Component* Engine::AddComponentLive(GameObject* go, const TypeInfo& type) {
   Component* c = up.get();
   c->gameObject_ = go;
   go->components_.push_back(std::move(up));
-  for (const TypeInfo* t = &type; t; t = t->base) t->instances.push_back(c);
-  if (type.hooks & kHookUpdate) updateList_.push_back(c);
-  if (type.hooks & kHookLateUpdate) lateUpdateList_.push_back(c);
-  if (type.hooks & kHookFixedUpdate) fixedUpdateList_.push_back(c);
+  RegisterComponent(c);
   if (go->activeInHierarchy_) {
     c->awoken_ = true;
     c->Awake();
@@ -356,30 +354,27 @@ void Engine::CompactAfterDestruction() {
   typesWithDeaths_.clear();
 }
 
-void Engine::DestroyScene() {
+void Engine::DestroyRoots(bool keepPersistent) {
   std::vector<GameObject*> objects;
+  objects.reserve(objects_.size());
   for (auto& up : objects_) {
     GameObject* go = up.get();
     if (!go || go->destroying_ || go->transform()->parent_) continue;
-    if (go->persistent_) continue;
+    if (keepPersistent && go->persistent_) continue;
     CollectSubtree(go, objects);
   }
   for (GameObject* go : objects) go->destroying_ = true;
   std::vector<Component*> none;
   DestroyNow(objects, none);
+}
+
+void Engine::DestroyScene() {
+  DestroyRoots(true);
   ProcessDestroyQueue();
 }
 
 void Engine::Reset() {
-  std::vector<GameObject*> objects;
-  for (auto& up : objects_) {
-    GameObject* go = up.get();
-    if (!go || go->destroying_ || go->transform()->parent_) continue;
-    CollectSubtree(go, objects);
-  }
-  for (GameObject* go : objects) go->destroying_ = true;
-  std::vector<Component*> none;
-  DestroyNow(objects, none);
+  DestroyRoots(false);
   destroyQueue_.clear();
   delayedDestroys_.clear();
   for (auto& e : routines_)

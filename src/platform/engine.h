@@ -90,6 +90,8 @@ class Engine {
   ~Engine();
 
   void Register(GameObject* go);
+  void RegisterComponent(Component* c);
+  void DestroyRoots(bool keepPersistent);
   void RunAwakeAndEnable(GameObject* go);
   void QueueStart(Component* c);
   void RunPendingStarts();

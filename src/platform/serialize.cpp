@@ -281,35 +281,33 @@ std::shared_ptr<TemplateAsset> LoadTemplate(const std::string& path) {
 
 void ClearTemplateCache() { TemplateCache().clear(); }
 
-GameObject* InstantiateTemplate(const TemplateAsset& asset, Vector3 position, Quaternion rotation,
-                                Transform* parent) {
-  GameObject* root = nullptr;
+namespace {
+// Builds a live instance; place() poses the root before it wakes.
+GameObject* BuildInstance(const TemplateAsset& asset, Transform* parent, const std::function<void(GameObject*)>& place) {
   try {
     SceneBuilder builder(asset.path);
-    root = builder.BuildTemplateRoot(asset.data, parent);
+    GameObject* root = builder.BuildTemplateRoot(asset.data, parent);
     builder.Finish();
-    root->transform()->SetPositionAndRotation(position, rotation);
+    place(root);
     Engine::Get().Commit(std::move(builder.objects));
+    return root;
   } catch (const LoadError& e) {
     Log::Error(e.what());
     return nullptr;
   }
-  return root;
+}
+}  // namespace
+
+GameObject* InstantiateTemplate(const TemplateAsset& asset, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  return BuildInstance(asset, parent,
+                       [&](GameObject* root) { root->transform()->SetPositionAndRotation(position, rotation); });
 }
 
 GameObject* InstantiateTemplate(const TemplateAsset& asset, Transform* parent, bool worldPositionStays) {
-  GameObject* root = nullptr;
-  try {
-    SceneBuilder builder(asset.path);
-    root = builder.BuildTemplateRoot(asset.data, nullptr);
-    builder.Finish();
+  return BuildInstance(asset, nullptr, [&](GameObject* root) {
     if (parent) root->transform()->SetParent(parent, worldPositionStays);
-    Engine::Get().Commit(std::move(builder.objects));
-  } catch (const LoadError& e) {
-    Log::Error(e.what());
-    return nullptr;
-  }
-  return root;
+  });
 }
 
 }  // namespace engine
