@@ -1,12 +1,12 @@
 // Two small components for the demo scene, so the runner has something to
 // play before the game has content of its own.
-#include "platform/engine.h"
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/serialize.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/data/serialize.h"
+#include "platform/store/prefs.h"
+#include "platform/text/format.h"
 
 namespace kestrune::demo {
 

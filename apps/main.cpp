@@ -1,3 +1,3 @@
-#include "platform/runner.h"
+#include "runner/runner.h"
 
 int main(int argc, char** argv) { return engine::runner::Main(argc, argv); }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/data.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/scene_builder.h"
-#include "platform/serialize.h"
+#include "platform/core/engine.h"
+#include "platform/data/data.h"
+#include "platform/data/scene.h"
+#include "platform/data/scene_builder.h"
+#include "platform/data/serialize.h"
 
 namespace bench {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/serialize.h"
+#include "platform/core/engine.h"
+#include "platform/data/serialize.h"
+#include "platform/physics/physics.h"
 
 namespace bench {
 

@@ -1,6 +1,6 @@
 #include "depot/srv_data_manager.h"
 
-#include "platform/serialize.h"
+#include "platform/data/serialize.h"
 
 ENGINE_REGISTER(SRVDataManager) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // A vehicle's custom-data store.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 
 class SRVDataManager : public engine::Component {

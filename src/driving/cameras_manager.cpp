@@ -1,6 +1,6 @@
 #include "driving/cameras_manager.h"
 
-#include "platform/serialize.h"
+#include "platform/data/serialize.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The region scene's camera rig: which camera is in use and what the
 // cameras follow.
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/math/math.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The interior of a locomotive's cab.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -1,6 +1,6 @@
 #include "driving/locomotive_lights.h"
 
-#include "platform/serialize.h"
+#include "platform/data/serialize.h"
 
 ENGINE_REGISTER(LocomotiveLights) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // A locomotive's lamps.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 
 class LocomotiveLights : public engine::Component {

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's lights panel, pointed at the driven locomotive's lamps.
 #include "driving/locomotive_lights.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class LocomotiveLightsUI : public engine::Component {
   ENGINE_COMPONENT(LocomotiveLightsUI, engine::Component, "LocomotiveLightsUI")

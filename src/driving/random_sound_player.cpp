@@ -1,6 +1,6 @@
 #include "driving/random_sound_player.h"
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 ENGINE_REGISTER(RandomSoundPlayer) {
   t.Field("clips", &RandomSoundPlayer::clips);

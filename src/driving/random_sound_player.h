@@ -3,9 +3,9 @@
 // crash sounds, the container grabber.
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/serialize.h"
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
+#include "platform/media/audio.h"
 
 class RandomSoundPlayer : public engine::Component {
   ENGINE_COMPONENT(RandomSoundPlayer, engine::Component, "RandomSoundPlayer")

@@ -1,6 +1,6 @@
 #pragma once
 // The body sway of a vehicle.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -3,10 +3,10 @@
 // sliders that drive it, the lead-engine panels, the horn and the bell.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/ui/ui.h"
 
 class LocomotiveLightsUI;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A locomotive's horn and bell.
-#include "platform/audio.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
+#include "platform/media/audio.h"
 
 class TrainHorn : public engine::Component {
   ENGINE_COMPONENT(TrainHorn, engine::Component, "TrainHorn")

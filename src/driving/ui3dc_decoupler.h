@@ -1,6 +1,6 @@
 #pragma once
 // The uncoupling icon of a coupled pair: a click uncouples both couplers.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Ostrevan::Kestrune {
 class SplineCoupler;

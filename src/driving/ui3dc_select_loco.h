@@ -1,6 +1,6 @@
 #pragma once
 // The locomotive icon: a click hands the locomotive to the player.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Ostrevan::Kestrune {
 class SplineRailwayVehicle;

@@ -1,6 +1,6 @@
 #pragma once
 // The switch icon: a click throws the switch.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Ostrevan::Kestrune {
 class SplineRailSwitch;

@@ -1,6 +1,6 @@
 #pragma once
 // The builder icon of a track section.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace Ostrevan::Kestrune {
 class SplineReference;

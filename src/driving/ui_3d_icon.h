@@ -1,6 +1,6 @@
 #pragma once
 // A clickable icon that follows a point of the 3-D world.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class UI3DIcon : public engine::Component {
   ENGINE_COMPONENT(UI3DIcon, engine::Component, "UI3DIcon")

@@ -4,7 +4,7 @@
 #include "driving/ui3dc_select_loco.h"
 #include "driving/ui3dc_switch.h"
 #include "driving/ui3dc_train_builder.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "track/spline_coupler.h"
 #include "track/spline_rail_switch.h"
 #include "track/spline_railway_vehicle.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "driving/ui_3d_icon.h"
-#include "platform/component.h"
-#include "platform/serialize.h"
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
 
 class UI3DC_Decoupler;
 

@@ -1,7 +1,7 @@
 #include "driving/ui_object_manager.h"
 
-#include "platform/engine.h"
-#include "platform/serialize.h"
+#include "platform/core/engine.h"
+#include "platform/data/serialize.h"
 
 engine::Ref<UI_ObjectManager> UI_ObjectManager::instance;
 

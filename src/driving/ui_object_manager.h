@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
 
 class UI_ObjectManager : public engine::Component {
   ENGINE_COMPONENT(UI_ObjectManager, engine::Component, "UI_ObjectManager")

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "depot/srv_paint_scheme.h"
-#include "platform/engine.h"
-#include "platform/format.h"
-#include "platform/math.h"
+#include "platform/core/engine.h"
+#include "platform/math/math.h"
+#include "platform/text/format.h"
 #include "shell/unit_system.h"
 #include "track/engine_id.h"
 #include "track/spline_bogie.h"

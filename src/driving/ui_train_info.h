@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "driving/ui_train_list_srv.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/serialize.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/data/serialize.h"
+#include "platform/ui/ui.h"
 #include "track/spline_trains_manager.h"
 
 namespace Ostrevan::Kestrune {

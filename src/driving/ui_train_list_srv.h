@@ -3,9 +3,9 @@
 // two about it.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
 
 namespace Ostrevan::Kestrune {
 

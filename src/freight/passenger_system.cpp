@@ -1,6 +1,6 @@
 #include "freight/passenger_system.h"
 
-#include "platform/serialize.h"
+#include "platform/data/serialize.h"
 
 engine::Ref<PassengerSystem> PassengerSystem::Instance;
 

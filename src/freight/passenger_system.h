@@ -1,6 +1,6 @@
 #pragma once
 // The scene's optional passenger service.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class PassengerSystem : public engine::Component {
   ENGINE_COMPONENT(PassengerSystem, engine::Component, "PassengerSystem")

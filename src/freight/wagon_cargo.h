@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/serialize.h"
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
+#include "platform/math/math.h"
 
 namespace Ostrevan::Kestrune {
 

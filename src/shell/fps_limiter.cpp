@@ -1,7 +1,7 @@
 #include "shell/fps_limiter.h"
 
-#include "platform/quality.h"
-#include "platform/serialize.h"
+#include "platform/data/serialize.h"
+#include "platform/media/quality.h"
 
 ENGINE_REGISTER(FPSLimiter) { t.Field("maxFPS", &FPSLimiter::maxFPS); }
 

@@ -2,7 +2,7 @@
 // Pushes the stored quality level, render distance, unit system and frame
 // rate into the engine when its object wakes and again after every
 // SettingsData::SaveSettings.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class SettingsApplier : public engine::Component {
   ENGINE_COMPONENT(SettingsApplier, engine::Component, "SettingsApplier")

@@ -5,7 +5,7 @@
 // SaveSettings does both.
 #include <memory>
 
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 class SettingsData {
  public:

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/engine.h"
-#include "platform/format.h"
-#include "platform/math.h"
+#include "platform/core/engine.h"
+#include "platform/math/math.h"
+#include "platform/text/format.h"
 
 namespace {
 

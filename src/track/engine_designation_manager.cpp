@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "track/engine_id.h"
 
 namespace Ostrevan::Kestrune {

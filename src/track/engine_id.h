@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ui_text.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_text.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 void RailwayPiece::RailwayPieceProfile::Reflect(engine::RecordBuilder<RailwayPieceProfile>& r) {
   r.Field("meshes", &RailwayPieceProfile::meshes);

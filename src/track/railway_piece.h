@@ -3,9 +3,9 @@
 // the path highlight the route finder shows.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/rendering.h"
-#include "platform/serialize.h"
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
+#include "platform/media/rendering.h"
 
 class RailwayPiece : public engine::Component {
   ENGINE_COMPONENT(RailwayPiece, engine::Component, "RailwayPiece")

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/serialize.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/serialize.h"
 #include "track/priority_queue.h"
 #include "track/railway_piece.h"
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 class RailwayPiece;
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/format.h"
-#include "platform/log.h"
-#include "platform/serialize.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/data/serialize.h"
+#include "platform/text/format.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"
 #include "track/spline_train_derailer.h"

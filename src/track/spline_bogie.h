@@ -1,10 +1,10 @@
 #pragma once
 // A bogie: the vehicle's position on the track network, advanced by the
 // vehicle's velocity and carried across section ends by the links.
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/physics.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/math/math.h"
+#include "platform/physics/physics.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -2,11 +2,11 @@
 // A vehicle's coupler at one of its ends: a trigger that links two
 // vehicles as neighbours when they touch gently enough, derails both when
 // they touch too fast, and shares one uncoupling icon with its partner.
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/physics.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/math/math.h"
+#include "platform/media/audio.h"
+#include "platform/physics/physics.h"
 
 class UI3DC_Decoupler;
 

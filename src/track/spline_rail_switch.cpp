@@ -3,7 +3,7 @@
 #include <string>
 
 #include "driving/ui_3d_icons_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "track/spline_reference.h"
 
 namespace Ostrevan::Kestrune {

@@ -3,8 +3,8 @@
 // the branch of the current route.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/serialize.h"
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -1,7 +1,7 @@
 #include "track/spline_railway_buffer.h"
 
-#include "platform/math.h"
-#include "platform/serialize.h"
+#include "platform/data/serialize.h"
+#include "platform/math/math.h"
 #include "track/spline_coupler.h"
 #include "track/spline_railway_vehicle.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A buffer stop at a track end: holds a slow train, and breaks loose when a
 // coupler hits it at its limit or faster.
-#include "platform/component.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/physics/physics.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -5,8 +5,8 @@
 // and wheel slip.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "track/spline_trains_manager.h"
 
 class SRVDataManager;

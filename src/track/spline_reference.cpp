@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "driving/ui_3d_icons_manager.h"
-#include "platform/log.h"
-#include "platform/serialize.h"
+#include "platform/core/log.h"
+#include "platform/data/serialize.h"
 #include "track/railway_piece.h"
 
 namespace Ostrevan::Kestrune {

@@ -3,9 +3,9 @@
 // sections at each end, a speed limit and an optional builder position.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/spline.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/spline/spline.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -3,12 +3,12 @@
 // armed, Derail takes the vehicle off the track and out of its train.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/math.h"
-#include "platform/physics.h"
-#include "platform/routine.h"
-#include "platform/serialize.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/routine.h"
+#include "platform/data/serialize.h"
+#include "platform/math/math.h"
+#include "platform/physics/physics.h"
 
 class RandomSoundPlayer;
 

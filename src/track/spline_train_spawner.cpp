@@ -3,9 +3,9 @@
 #include <string>
 
 #include "driving/spline_trains_input.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/serialize.h"
+#include "platform/core/log.h"
+#include "platform/data/serialize.h"
+#include "platform/math/math.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"
 #include "track/spline_trains_manager.h"

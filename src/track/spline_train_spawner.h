@@ -3,8 +3,8 @@
 // behind the other from a distance on a section.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/serialize.h"
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -1,8 +1,8 @@
 #include "track/spline_train_wheel.h"
 
-#include "platform/math.h"
-#include "platform/random.h"
-#include "platform/serialize.h"
+#include "platform/core/random.h"
+#include "platform/data/serialize.h"
+#include "platform/math/math.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
 

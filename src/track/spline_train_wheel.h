@@ -3,8 +3,8 @@
 // locomotive's wheels slip.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/rendering.h"
+#include "platform/core/component.h"
+#include "platform/media/rendering.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/store/prefs.h"
 #include "track/spline_railway_vehicle.h"
 
 namespace Ostrevan::Kestrune {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/serialize.h"
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -3,8 +3,8 @@
 
 #include "../platform/engine_fixture.h"
 #include "driving/ui_object_manager.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

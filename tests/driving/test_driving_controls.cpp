@@ -10,9 +10,9 @@
 #include "driving/locomotive_lights_ui.h"
 #include "driving/train_horn.h"
 #include "freight/passenger_system.h"
-#include "platform/audio.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/core/time.h"
+#include "platform/media/audio.h"
+#include "platform/ui/ui.h"
 #include "track/engine_id.h"
 
 namespace tracktest {

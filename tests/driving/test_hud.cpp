@@ -9,7 +9,7 @@
 #include "driving/ui_train_info.h"
 #include "driving/ui_train_list_srv.h"
 #include "freight/wagon_cargo.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "shell/unit_system.h"
 #include "track/engine_id.h"
 

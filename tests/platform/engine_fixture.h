@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/data.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/data.h"
+#include "platform/data/scene.h"
 
 namespace enginetest {
 

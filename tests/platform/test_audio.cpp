@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/media/audio.h"
 
 using namespace engine;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/serialize.h"
+#include "platform/core/engine.h"
+#include "platform/data/serialize.h"
 
 namespace enginetest {
 

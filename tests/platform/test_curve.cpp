@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/curve.h"
+#include "platform/math/curve.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine_fixture.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 #include "test_components.h"
 
 using namespace engine;

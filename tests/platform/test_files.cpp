@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/store/files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/temp_dir.h"
 
 namespace engine {

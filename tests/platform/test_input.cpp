@@ -1,5 +1,5 @@
 // Keyboard, mouse and touch input as the game sees it frame by frame.
-#include "platform/input.h"
+#include "platform/ui/input.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/serialize.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
+#include "platform/data/serialize.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "platform/main_thread.h"
+#include "platform/core/main_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace engine {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/physics_world.h"
-#include "platform/serialize.h"
+#include "platform/core/engine.h"
+#include "platform/data/serialize.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 
 namespace enginetest {
 

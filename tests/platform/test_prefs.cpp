@@ -1,4 +1,4 @@
-#include "platform/prefs.h"
+#include "platform/store/prefs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,8 +21,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/store/files.h"
 #include "platform/temp_dir.h"
 
 namespace engine {

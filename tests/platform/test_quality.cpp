@@ -2,31 +2,17 @@
 // camera stand-in.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/camera_rig.h"
-#include "platform/device.h"
-#include "platform/quality.h"
-#include "platform/render_settings.h"
-#include "platform/runner.h"
-#include "platform/serialize.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
+#include "platform/data/serialize.h"
+#include "platform/device/device.h"
+#include "platform/media/camera_rig.h"
+#include "platform/media/quality.h"
+#include "platform/media/render_settings.h"
 
-namespace qualitytest {
-
-// Asks for a frame-rate cap when it starts, as a scene's limiter would.
-class FrameCap : public engine::Component {
-  ENGINE_COMPONENT(FrameCap, engine::Component, "Tests.FrameCap")
- public:
-  int fps = 0;
-  void Start() override { engine::Application::SetTargetFrameRate(fps); }
-};
-ENGINE_REGISTER(FrameCap) { t.Field("fps", &FrameCap::fps); }
-
-}  // namespace qualitytest
 
 namespace {
 
@@ -85,22 +71,6 @@ TEST_F(Quality, TheTargetFrameRateIsRecordedAsAskedZeroOrLessMeaningNoCap) {
     Application::SetTargetFrameRate(fps);
     EXPECT_EQ(Application::targetFrameRate(), fps);
     EXPECT_EQ(Device().targetFrameRate, fps);
-  }
-}
-
-TEST_F(Quality, TheHeadlessRunnerStepsAtItsOwnRateWhateverCapTheGameAsks) {
-  Write("scenes.json", R"({"scenes": ["capped.json"]})");
-  Write("capped.json", R"({"name": "Capped", "objects": [
-    {"name": "Limiter", "components": [{"type": "Tests.FrameCap", "fields": {"fps": 10}}]}]})");
-  for (const char* fps : {"60", "25"}) {
-    SCOPED_TRACE(fps);
-    std::ostringstream out, err;
-    int code = runner::Run({"--data-root", root_, "--data-dir", root_ + "/user", "--frames", "30", "--fps", fps},
-                           out, err);
-    ASSERT_EQ(code, 0) << err.str();
-    EXPECT_EQ(Application::targetFrameRate(), 10) << "recorded";
-    EXPECT_EQ(Time::frameCount(), 30);
-    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / std::stof(fps)) << "not enforced";
   }
 }
 

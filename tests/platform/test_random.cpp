@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 #include "test_components.h"
 
 using namespace engine;

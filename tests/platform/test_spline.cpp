@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine_fixture.h"
-#include "platform/spline.h"
+#include "platform/spline/spline.h"
 
 using namespace engine;
 

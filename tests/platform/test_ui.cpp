@@ -1,6 +1,6 @@
 // The interface toolkit: element values and events, touches and canvas
 // groups, scene-bound pointer events, rectangles and the joystick.
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "engine_fixture.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "test_components.h"
 
 using namespace engine;

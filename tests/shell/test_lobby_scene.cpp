@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "../platform/engine_fixture.h"
-#include "platform/camera_rig.h"
-#include "platform/data.h"
-#include "platform/device.h"
-#include "platform/prefs.h"
-#include "platform/quality.h"
-#include "platform/render_settings.h"
-#include "platform/runner.h"
+#include "platform/data/data.h"
+#include "platform/device/device.h"
+#include "platform/media/camera_rig.h"
+#include "platform/media/quality.h"
+#include "platform/media/render_settings.h"
+#include "platform/store/prefs.h"
+#include "runner/runner.h"
 #include "shell/settings_data.h"
 #include "shell/unit_system.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../platform/engine_fixture.h"
-#include "platform/camera_rig.h"
-#include "platform/device.h"
-#include "platform/prefs.h"
-#include "platform/quality.h"
-#include "platform/render_settings.h"
+#include "platform/device/device.h"
+#include "platform/media/camera_rig.h"
+#include "platform/media/quality.h"
+#include "platform/media/render_settings.h"
+#include "platform/store/prefs.h"
 #include "shell/fps_limiter.h"
 #include "shell/settings_applier.h"
 #include "shell/settings_data.h"

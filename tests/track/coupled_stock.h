@@ -8,7 +8,7 @@
 #include "driving/cameras_manager.h"
 #include "driving/ui3dc_decoupler.h"
 #include "driving/ui_3d_icons_manager.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "track/spline_coupler.h"
 #include "track_fixture.h"
 

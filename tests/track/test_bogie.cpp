@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "track_fixture.h"
 
 namespace tracktest {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "coupled_stock.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace tracktest {
 namespace {

@@ -11,7 +11,7 @@
 #include "driving/ui_object_manager.h"
 #include "freight/passenger_system.h"
 #include "freight/wagon_cargo.h"
-#include "platform/rendering.h"
+#include "platform/media/rendering.h"
 #include "track_fixture.h"
 
 namespace tracktest {

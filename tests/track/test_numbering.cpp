@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
-#include "platform/ui_text.h"
+#include "platform/core/random.h"
+#include "platform/ui/ui_text.h"
 #include "track/engine_designation_manager.h"
 #include "track/engine_id.h"
 #include "track_fixture.h"

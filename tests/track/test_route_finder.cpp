@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "track/priority_queue.h"
 #include "track/railway_piece.h"
 #include "track/route_finder.h"

@@ -7,8 +7,8 @@
 
 #include "driving/ui3dc_train_builder.h"
 #include "driving/ui_3d_icons_manager.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
+#include "platform/core/engine.h"
+#include "platform/media/rendering.h"
 #include "track/railway_piece.h"
 #include "track_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serialize.h"
+#include "platform/data/serialize.h"
 #include "track/spline_train_spawner.h"
 #include "track_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "driving/ui3dc_switch.h"
 #include "driving/ui_3d_icons_manager.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "track/spline_rail_switch.h"
 #include "track_fixture.h"
 

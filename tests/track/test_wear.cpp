@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs.h"
+#include "platform/store/prefs.h"
 #include "track/srv_health_system.h"
 #include "track_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rendering.h"
+#include "platform/media/rendering.h"
 #include "track/spline_train_wheel.h"
 #include "track_fixture.h"
 

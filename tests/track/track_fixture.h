@@ -8,7 +8,7 @@
 #include "../platform/engine_fixture.h"
 #include "driving/spline_trains_input.h"
 #include "driving/ui_train_info.h"
-#include "platform/spline.h"
+#include "platform/spline/spline.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"

@@ -1,0 +1,63 @@
+#include "platform/data/data.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/data/serialize.h"
+
+namespace fs = std::filesystem;
+
+namespace engine::Data {
+namespace {
+std::string& RootValue() {
+  static std::string root;
+  return root;
+}
+
+std::string FindDefaultRoot() {
+  if (const char* env = std::getenv("KESTRUNE_DATA"); env && *env) return env;
+  auto search = [](fs::path start) -> std::string {
+    std::error_code ec;
+    for (fs::path p = start; !p.empty(); p = p.parent_path()) {
+      if (fs::exists(p / "data" / "scenes.json", ec)) return (p / "data").string();
+      if (p == p.parent_path()) break;
+    }
+    return {};
+  };
+  std::error_code ec;
+  if (auto r = search(fs::current_path(ec)); !r.empty()) return r;
+  if (auto r = search(fs::read_symlink("/proc/self/exe", ec).parent_path()); !r.empty()) return r;
+  return "data";
+}
+}  // namespace
+
+const std::string& Root() {
+  auto& r = RootValue();
+  if (r.empty()) r = FindDefaultRoot();
+  return r;
+}
+
+void SetRoot(std::string root) { RootValue() = std::move(root); }
+
+std::string Resolve(const std::string& relativePath) {
+  fs::path p(relativePath);
+  if (p.is_absolute()) return relativePath;
+  return (fs::path(Root()) / p).string();
+}
+
+nlohmann::json ReadJsonFile(const std::string& path) {
+  std::string full = Resolve(path);
+  std::ifstream in(full, std::ios::binary);
+  if (!in) throw LoadError(path + ": cannot open " + full);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return nlohmann::json::parse(ss.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw LoadError(path + ": not valid JSON: " + e.what());
+  }
+}
+
+}  // namespace engine::Data

@@ -1,0 +1,247 @@
+#include "platform/data/scene_builder.h"
+
+#include "platform/data/data.h"
+#include "platform/data/serialize.h"
+
+namespace engine {
+
+namespace {
+const std::set<std::string, std::less<>> kObjectKeys = {"id",     "name",     "tag",        "layer",   "active",
+                                                        "position", "rotation", "scale",   "components", "children"};
+const std::set<std::string, std::less<>> kInstanceKeys = {"template", "id",       "name",  "tag",       "layer",
+                                                          "active",   "position", "rotation", "scale", "overrides",
+                                                          "children"};
+const std::set<std::string, std::less<>> kOverrideKeys = {"path", "component", "fields", "active"};
+const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
+
+[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& reason) {
+  ReadContext ctx;
+  ctx.file = file;
+  ctx.object = where;
+  ctx.Fail(reason);
+}
+
+void CheckKeys(const json& o, const std::set<std::string, std::less<>>& allowed, const std::string& file,
+               const std::string& where, const char* what) {
+  for (auto& [k, v] : o.items())
+    if (!allowed.count(k)) Fail(file, where, std::string("unknown key '") + k + "' in " + what);
+}
+}  // namespace
+
+SceneBuilder::SceneBuilder(std::string file) : file_(std::move(file)) {}
+
+GameObject* SceneBuilder::Scope::Resolve(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  if (ambiguous.count(head)) return nullptr;
+  auto it = ids.find(head);
+  if (it == ids.end()) return nullptr;
+  if (slash == std::string::npos) return it->second;
+  Transform* t = it->second->transform()->Find(std::string_view(path).substr(slash + 1));
+  return t ? t->gameObject() : nullptr;
+}
+
+void SceneBuilder::AddId(Scope& scope, const std::string& id, GameObject* go) {
+  if (scope.ids.count(id))
+    scope.ambiguous.insert(id);
+  else
+    scope.ids[id] = go;
+}
+
+void SceneBuilder::BuildScene(const json& scene) {
+  if (!scene.is_object()) Fail(file_, "", "a scene file holds {\"name\": ..., \"objects\": [...]}");
+  for (auto& [k, v] : scene.items())
+    if (k != "name" && k != "objects") Fail(file_, "", "unknown key '" + k + "' in the scene");
+  sceneName = scene.value("name", std::string());
+  scopes_.emplace_back();
+  Scope& scope = scopes_.back();
+  scope.file = file_;
+  if (!scene.contains("objects")) return;
+  const json& list = scene["objects"];
+  if (!list.is_array()) Fail(file_, "", "\"objects\" must be a list");
+  for (auto& o : list) BuildObject(o, nullptr, scope, "");
+}
+
+GameObject* SceneBuilder::BuildTemplateRoot(const json& root, Transform* parent) {
+  scopes_.emplace_back();
+  Scope& scope = scopes_.back();
+  scope.file = file_;
+  return BuildObject(root, parent, scope, "");
+}
+
+void SceneBuilder::ApplyPose(const json& o, GameObject* go, const Scope& scope, const std::string& where) {
+  ReadContext ctx;
+  ctx.file = scope.file;
+  ctx.object = where;
+  auto read = [&](const char* key, auto& value) {
+    if (!o.contains(key)) return false;
+    ctx.field = key;
+    Codec<std::decay_t<decltype(value)>>::Read(o[key], value, ctx);
+    return true;
+  };
+  std::string name;
+  if (read("name", name)) go->SetName(name);
+  std::string tag;
+  if (read("tag", tag)) go->SetTag(tag);
+  int layer = 0;
+  if (read("layer", layer)) {
+    if (layer < 0 || layer > 31) ctx.Fail("a layer is 0 to 31");
+    go->SetLayer(layer);
+  }
+  bool active = true;
+  if (read("active", active)) go->SetActive(active);
+  Vector3 v;
+  if (read("position", v)) go->transform()->SetLocalPosition(v);
+  Quaternion q;
+  if (read("rotation", q)) go->transform()->SetLocalRotation(q);
+  if (read("scale", v)) go->transform()->SetLocalScale(v);
+}
+
+GameObject* SceneBuilder::BuildObject(const json& o, Transform* parent, Scope& scope, const std::string& where) {
+  if (!o.is_object()) Fail(scope.file, where, "an object entry must be {...}, got " + JsonKind(o));
+  if (o.contains("template")) return BuildInstance(o, parent, scope, where);
+  std::string name = "GameObject";
+  if (o.contains("name")) {
+    if (!o["name"].is_string()) Fail(scope.file, where, "\"name\" must be a string");
+    name = o["name"].get<std::string>();
+  }
+  std::string path = where.empty() ? name : where + "/" + name;
+  CheckKeys(o, kObjectKeys, scope.file, path, "an object");
+  auto owned = std::make_unique<GameObject>(name);
+  GameObject* go = owned.get();
+  objects.push_back(std::move(owned));
+  if (parent) go->transform()->SetParent(parent, false);
+  ApplyPose(o, go, scope, path);
+  std::string id = name;
+  if (o.contains("id")) {
+    if (!o["id"].is_string() || o["id"].get<std::string>().empty())
+      Fail(scope.file, path, "\"id\" must be a non-empty string");
+    id = o["id"].get<std::string>();
+  }
+  AddId(scope, id, go);
+
+  if (o.contains("components")) {
+    const json& list = o["components"];
+    if (!list.is_array()) Fail(scope.file, path, "\"components\" must be a list");
+    for (auto& c : list) ReadComponent(c, go, scope, path);
+  }
+  if (o.contains("children")) {
+    const json& list = o["children"];
+    if (!list.is_array()) Fail(scope.file, path, "\"children\" must be a list");
+    for (auto& child : list) BuildObject(child, go->transform(), scope, path);
+  }
+  return go;
+}
+
+void SceneBuilder::ReadComponent(const json& c, GameObject* go, Scope& scope, const std::string& where) {
+  if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+    Fail(scope.file, where, "a component entry needs {\"type\": \"Full.Type.Name\", \"fields\": {...}}");
+  CheckKeys(c, kComponentKeys, scope.file, where, "a component");
+  std::string typeName = c["type"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::Find(typeName);
+  if (!type) Fail(scope.file, where, "unknown component type '" + typeName + "'");
+  ReadContext ctx;
+  ctx.file = scope.file;
+  ctx.object = where;
+  ctx.component = type->fullName;
+  const Scope* sp = &scope;
+  ctx.resolve = [sp](const std::string& p) { return sp->Resolve(p); };
+  ctx.deferred = &deferred_;
+  Component* comp = nullptr;
+  if (type == &Transform::StaticType()) {
+    comp = go->transform();
+  } else {
+    if (!type->create) ctx.Fail("the type cannot be created (it is abstract)");
+    comp = go->AddComponent(*type);
+  }
+  if (c.contains("enabled")) {
+    bool enabled = true;
+    ctx.field = "enabled";
+    Codec<bool>::Read(c["enabled"], enabled, ctx);
+    ctx.field.clear();
+    comp->SetEnabled(enabled);
+  }
+  if (c.contains("fields")) ReadFields(type->AllFields(), comp, c["fields"], ctx, type->fullName);
+}
+
+GameObject* SceneBuilder::BuildInstance(const json& o, Transform* parent, Scope& scope, const std::string& where) {
+  CheckKeys(o, kInstanceKeys, scope.file, where, "a template instance");
+  if (!o["template"].is_string()) Fail(scope.file, where, "\"template\" must be a path");
+  std::string templatePath = o["template"].get<std::string>();
+  if (++depth_ > 16) Fail(scope.file, where, "templates nested too deeply (a template that contains itself?)");
+  json data;
+  try {
+    data = Data::ReadJsonFile(templatePath);
+  } catch (const LoadError& e) {
+    Fail(scope.file, where, std::string("template: ") + e.what());
+  }
+  scopes_.emplace_back();
+  Scope& inner = scopes_.back();
+  inner.file = templatePath;
+  GameObject* root = BuildObject(data, parent, inner, "");
+  --depth_;
+
+  std::string name = root->name();
+  if (o.contains("name") && o["name"].is_string()) name = o["name"].get<std::string>();
+  std::string path = where.empty() ? name : where + "/" + name;
+  ApplyPose(o, root, scope, path);
+  std::string id = name;
+  if (o.contains("id")) {
+    if (!o["id"].is_string() || o["id"].get<std::string>().empty())
+      Fail(scope.file, path, "\"id\" must be a non-empty string");
+    id = o["id"].get<std::string>();
+  }
+  AddId(scope, id, root);
+
+  if (o.contains("overrides")) {
+    const json& list = o["overrides"];
+    if (!list.is_array()) Fail(scope.file, path, "\"overrides\" must be a list");
+    for (auto& ov : list) {
+      if (!ov.is_object()) Fail(scope.file, path, "an override is {\"path\", \"component\", \"fields\"}");
+      CheckKeys(ov, kOverrideKeys, scope.file, path, "an override");
+      std::string sub = ov.value("path", std::string());
+      GameObject* target = root;
+      if (!sub.empty()) {
+        Transform* t = root->transform()->Find(sub);
+        if (!t) Fail(scope.file, path, "override: no child '" + sub + "' in template " + templatePath);
+        target = t->gameObject();
+      }
+      std::string targetPath = sub.empty() ? path : path + "/" + sub;
+      if (ov.contains("active")) {
+        if (!ov["active"].is_boolean()) Fail(scope.file, targetPath, "\"active\" must be true or false");
+        target->SetActive(ov["active"].get<bool>());
+      }
+      if (!ov.contains("component")) {
+        if (ov.contains("fields")) Fail(scope.file, targetPath, "override: \"fields\" needs \"component\"");
+        continue;
+      }
+      std::string typeName = ov["component"].is_string() ? ov["component"].get<std::string>() : "";
+      const TypeInfo* type = TypeRegistry::Find(typeName);
+      if (!type) Fail(scope.file, targetPath, "override: unknown component type '" + typeName + "'");
+      Component* comp = target->GetComponent(*type);
+      if (!comp) Fail(scope.file, targetPath, "override: the template object has no " + type->fullName);
+      ReadContext ctx;
+      ctx.file = scope.file;
+      ctx.object = targetPath;
+      ctx.component = type->fullName;
+      const Scope* sp = &scope;
+      ctx.resolve = [sp](const std::string& p) { return sp->Resolve(p); };
+      ctx.deferred = &deferred_;
+      if (ov.contains("fields")) ReadFields(type->AllFields(), comp, ov["fields"], ctx, type->fullName);
+    }
+  }
+  if (o.contains("children")) {
+    const json& list = o["children"];
+    if (!list.is_array()) Fail(scope.file, path, "\"children\" must be a list");
+    for (auto& child : list) BuildObject(child, root->transform(), scope, path);
+  }
+  return root;
+}
+
+void SceneBuilder::Finish() {
+  // Fix-ups may not add further ones (they resolve at once), so one pass.
+  for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
+  deferred_.clear();
+}
+
+}  // namespace engine

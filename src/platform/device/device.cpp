@@ -1,0 +1,96 @@
+#include "platform/device/device.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace engine {
+namespace {
+
+std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool Fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+constexpr PlatformKind kPlatforms[] = {PlatformKind::Editor, PlatformKind::DesktopPlayer,
+                                       PlatformKind::Android, PlatformKind::IPhone};
+
+}  // namespace
+
+std::string_view PlatformKindName(PlatformKind kind) {
+  switch (kind) {
+    case PlatformKind::Editor: return "editor";
+    case PlatformKind::DesktopPlayer: return "desktop";
+    case PlatformKind::Android: return "android";
+    case PlatformKind::IPhone: return "ios";
+  }
+  return "unknown";
+}
+
+DeviceInfo& Device() {
+  static DeviceInfo device;
+  return device;
+}
+
+bool SetDeviceSetting(std::string_view key, std::string_view value, std::string* error) {
+  DeviceInfo& device = Device();
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted.append(1, '"').append(value).append(1, '"');
+
+  if (key == "region") {
+    if (value.size() != 2 || !IsAsciiLetter(value[0]) || !IsAsciiLetter(value[1]))
+      return Fail(error, "region must be a two-letter region code, not " + quoted);
+    device.regionCode.clear();
+    for (char c : value) device.regionCode += static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+    return true;
+  }
+  if (key == "version") {
+    if (value.empty()) return Fail(error, "version must not be empty");
+    device.applicationVersion = std::string(value);
+    return true;
+  }
+  if (key == "platform") {
+    for (PlatformKind kind : kPlatforms) {
+      if (value == PlatformKindName(kind)) {
+        device.platform = kind;
+        return true;
+      }
+    }
+    return Fail(error, "platform must be editor, desktop, android or ios, not " + quoted);
+  }
+
+  int* target = nullptr;
+  if (key == "screen-width") target = &device.screenWidth;
+  if (key == "screen-height") target = &device.screenHeight;
+  if (key == "refresh-rate") target = &device.refreshRate;
+  if (key == "quality-level") target = &device.qualityLevel;
+  if (!target) {
+    return Fail(error, "unknown device setting \"" + std::string(key) +
+                           "\" (region, version, platform, screen-width, screen-height, "
+                           "refresh-rate, quality-level)");
+  }
+  auto number = ParseInt(value);
+  if (!number) return Fail(error, std::string(key) + " must be a whole number, not " + quoted);
+  if (target == &device.qualityLevel) {
+    int last = static_cast<int>(device.qualityNames.size()) - 1;
+    if (*number < 0 || *number > last)
+      return Fail(error, "quality-level must be from 0 to " + std::to_string(last) + ", not " + quoted);
+  } else if (*number <= 0) {
+    return Fail(error, std::string(key) + " must be greater than 0, not " + quoted);
+  }
+  *target = *number;
+  return true;
+}
+
+}  // namespace engine

@@ -1,8 +1,0 @@
-#include "platform/event.h"
-
-namespace engine::detail {
-uint64_t NextListenerId() {
-  static uint64_t next = 1;
-  return next++;
-}
-}  // namespace engine::detail

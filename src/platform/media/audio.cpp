@@ -1,0 +1,36 @@
+#include "platform/media/audio.h"
+
+namespace engine {
+
+ENGINE_REGISTER(AudioSource) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("time", &AudioSource::time);
+  t.Method("Play", &AudioSource::Play);
+  t.Method("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::Play() {
+  playing_ = true;
+  time = 0;
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  time = 0;
+}
+
+// A source set to play on awake starts whenever it comes into the scene
+// (its object activated or the source enabled), like a speaker switched on
+// with its object.
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+// A source that goes out of the scene stops sounding.
+void AudioSource::OnDisable() { playing_ = false; }
+
+}  // namespace engine

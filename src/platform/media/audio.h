@@ -1,0 +1,34 @@
+#pragma once
+// Sound sources, headless: they keep the state the game sets (clip, volume,
+// pitch, looping, whether they play and where), so tests and reports can
+// see what would be heard.
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+  ENGINE_COMPONENT(AudioSource, Component, "Audio.AudioSource")
+ public:
+  AssetRef clip;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool playOnAwake = true;
+  // Playback position in seconds. Nothing is mixed here, so it moves only
+  // when the game sets it; Play and Stop rewind it.
+  float time = 0;
+
+  bool isPlaying() const { return playing_; }
+  // Starts the clip from its beginning (again, when it was already playing).
+  void Play();
+  void Stop();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool playing_ = false;
+};
+
+}  // namespace engine

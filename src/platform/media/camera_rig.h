@@ -1,0 +1,26 @@
+#pragma once
+// The camera-rig package's virtual camera, as far as the game sets it: its
+// lens, its priority and its follow and look-at targets. The rig itself (the
+// brain that blends the active virtual cameras, orbit rigs, aim stages,
+// impulses) is not modelled yet.
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
+
+namespace engine {
+
+class VirtualCamera : public Component {
+  ENGINE_COMPONENT(VirtualCamera, Component, "Cameras.VirtualCamera")
+ public:
+  struct LensSettings {
+    float farClipPlane = 5000;  // metres
+    float fieldOfView = 60;     // vertical, degrees
+    static void Reflect(RecordBuilder<LensSettings>& r);
+  };
+
+  LensSettings lens;
+  int priority = 10;
+  Ref<Transform> follow;
+  Ref<Transform> lookAt;
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "platform/media/rendering.h"
+
+namespace engine {
+ENGINE_REGISTER(MeshFilter) { t.Field("mesh", &MeshFilter::mesh); }
+ENGINE_REGISTER(ParticleSystem) {
+  t.Field("emissionEnabled", &ParticleSystem::emissionEnabled).Field("rateOverTime", &ParticleSystem::rateOverTime);
+}
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Stand-ins for what the renderer would draw: meshes on objects and
+// particle emitters. They hold the state the game sets, so tests and
+// reports can see it.
+#include "platform/core/component.h"
+#include "platform/data/serialize.h"
+
+namespace engine {
+
+class MeshFilter : public Component {
+  ENGINE_COMPONENT(MeshFilter, Component, "Rendering.MeshFilter")
+ public:
+  AssetRef mesh;
+};
+
+class ParticleSystem : public Component {
+  ENGINE_COMPONENT(ParticleSystem, Component, "Rendering.ParticleSystem")
+ public:
+  // The emission part of an emitter: switched on and off and given a rate.
+  struct EmissionModule {
+    ParticleSystem* system = nullptr;
+    bool enabled() const { return system && system->emissionEnabled; }
+    void SetEnabled(bool on) const {
+      if (system) system->emissionEnabled = on;
+    }
+    float rateOverTime() const { return system ? system->rateOverTime : 0; }
+    void SetRateOverTime(float rate) const {
+      if (system) system->rateOverTime = rate;
+    }
+  };
+  EmissionModule emission() { return EmissionModule{this}; }
+
+  bool emissionEnabled = true;
+  float rateOverTime = 10;
+};
+
+}  // namespace engine

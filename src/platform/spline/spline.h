@@ -1,0 +1,69 @@
+#pragma once
+// The spline package stand-in: a track curve made of cubic Bezier segments
+// between knots given in the owning object's local frame. Samples are taken
+// by arc length, so a fraction f of the curve is f times its length along
+// it; fractions outside 0..1 are clamped.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace engine {
+
+template <class T>
+class RecordBuilder;
+
+struct BezierKnot {
+  Vector3 position;
+  Vector3 tangentIn;   // towards the previous knot, relative to position
+  Vector3 tangentOut;  // towards the next knot, relative to position
+  float roll = 0;      // degrees about the curve's direction at the knot
+  static void Reflect(RecordBuilder<BezierKnot>& r);
+};
+
+struct SplineSample {
+  Vector3 position;  // world
+  Vector3 tangent;   // world, unit, along growing fraction
+  Vector3 up;        // world, unit
+  Quaternion rotation;  // facing along tangent with the curve's up
+};
+
+class SplineContainer : public Component {
+  ENGINE_COMPONENT(SplineContainer, Component, "Splines.SplineContainer")
+ public:
+  std::vector<BezierKnot> knots;
+  bool closed = false;
+
+  // Length in world units (the object's scale is taken as uniform). False
+  // with the reason when the curve cannot be measured.
+  bool TryCalculateLength(float& length, std::string* error) const;
+  float CalculateLength() const;
+  SplineSample Evaluate(float fraction) const;
+  // Position and rotation only: what a bogie needs twice per vehicle and frame.
+  void EvaluatePose(float fraction, Vector3& position, Quaternion& rotation) const;
+  Vector3 EvaluatePosition(float fraction) const;
+
+  // The knots changed: the length table is built again on the next use.
+  void Invalidate() { built_ = false; }
+
+  // Knots of a smooth curve through the points, for tools, generated
+  // networks and tests.
+  static std::vector<BezierKnot> ThroughPoints(const std::vector<Vector3>& points);
+
+ private:
+  static constexpr int kSteps = 24;  // arc-length samples per segment
+  void Build() const;
+  int SegmentCount() const;
+  void Locate(float fraction, int& segment, float& u, size_t* sample = nullptr, float* within = nullptr) const;
+  Quaternion LocalRotationAt(int segment, float u) const;
+  Vector3 Point(int segment, float u) const;
+  Vector3 Derivative(int segment, float u) const;
+
+  mutable bool built_ = false;
+  mutable std::vector<float> cumulative_;  // local length at every sample
+  mutable std::vector<Quaternion> rotations_;  // local rotation at every sample
+  mutable float localLength_ = 0;
+};
+
+}  // namespace engine

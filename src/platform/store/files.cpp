@@ -1,0 +1,177 @@
+#include "platform/store/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/log.h"
+
+namespace engine::Files {
+namespace {
+
+struct DataPath {
+  std::string dir;
+  bool resolved = false;
+  bool created = false;
+};
+
+DataPath& State() {
+  static DataPath state;
+  return state;
+}
+
+std::string DefaultDataPath() {
+  // XDG says a relative value must be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/kestrune";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.local/share/kestrune";
+  return "./kestrune-data";
+}
+
+std::string ParentDirectory(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void LogFailure(const std::string& path, const char* step, int error) {
+  Log::Error("Files: could not write \"" + path + "\" (" + step + ": " + std::strerror(error) +
+             "); the previous file is unchanged");
+}
+
+bool WriteFully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+int FsyncRetrying(int fd) {
+  int rc;
+  do {
+    rc = ::fsync(fd);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+}  // namespace
+
+const std::string& PersistentDataPath() {
+  DataPath& state = State();
+  if (!state.resolved) {
+    state.dir = DefaultDataPath();
+    state.resolved = true;
+  }
+  if (!state.created) {
+    state.created = true;
+    if (!CreateDirectories(state.dir))
+      Log::Error("Files: could not create the persistent data directory \"" + state.dir + "\"");
+  }
+  return state.dir;
+}
+
+void SetPersistentDataPath(std::string dir) {
+  DataPath& state = State();
+  // An empty path goes back to the default, read again from the environment.
+  state.resolved = !dir.empty();
+  state.dir = std::move(dir);
+  state.created = false;
+}
+
+bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
+  // The temporary file must live in the target's directory: rename is only
+  // atomic within one file system.
+  std::string pattern = path + ".tmp-XXXXXX";
+  std::vector<char> tempName(pattern.begin(), pattern.end());
+  tempName.push_back('\0');
+  int fd = ::mkstemp(tempName.data());
+  if (fd < 0) {
+    LogFailure(path, "create temporary file", errno);
+    return false;
+  }
+  const std::string temp(tempName.data());
+
+  auto fail = [&](const char* step, int error) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    LogFailure(path, step, error);
+    return false;
+  };
+
+  // mkstemp makes the file private to the owner; a data file is ordinary.
+  if (::fchmod(fd, 0644) != 0) return fail("chmod", errno);
+  if (!WriteFully(fd, bytes)) return fail("write", errno);
+  if (FsyncRetrying(fd) != 0) return fail("fsync", errno);
+  int closeResult = ::close(fd);
+  fd = -1;
+  if (closeResult != 0) return fail("close", errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+
+  // Without this the rename itself may be lost on power failure.
+  const std::string dir = ParentDirectory(path);
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    Log::Error("Files: wrote \"" + path + "\" but could not open its directory to sync it (" +
+               std::strerror(errno) + ")");
+    return false;
+  }
+  int syncResult = FsyncRetrying(dirFd);
+  int syncError = errno;
+  ::close(dirFd);
+  // Some file systems cannot sync a directory at all; the rename is then as
+  // durable as they allow.
+  if (syncResult != 0 && syncError != EINVAL && syncError != ENOTSUP) {
+    Log::Error("Files: wrote \"" + path + "\" but could not sync its directory (" +
+               std::strerror(syncError) + ")");
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ReadAllBytes(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string contents;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) contents.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    contents.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return contents;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+bool CreateDirectories(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace engine::Files
