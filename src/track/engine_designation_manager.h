@@ -15,15 +15,15 @@ class EngineDesignationManager : public engine::Component {
   ENGINE_COMPONENT(EngineDesignationManager, engine::Component, "Ostrevan.Kestrune.EngineDesignationManager")
  public:
   struct EngineDesignation {
-    std::string id;
-    engine::Ref<EngineID> engine;
+    std::string id;  // no unit: the granted locomotive number
+    engine::Ref<EngineID> engine;  // no unit: the locomotive holding the number
     static void Reflect(engine::RecordBuilder<EngineDesignation>& r);
   };
 
-  static engine::Ref<EngineDesignationManager> Instance;
+  static engine::Ref<EngineDesignationManager> Instance;  // no unit: the scene's registry
 
-  bool allowAny = false;
-  std::vector<EngineDesignation> engineDesignation;
+  bool allowAny = false;  // no unit: grant every asked number as is, record nothing
+  std::vector<EngineDesignation> engineDesignation;  // no unit: one record per numbered locomotive, in numbering order
 
   void Awake() override;
   std::string DesignateEngine(EngineID* _engine, const std::string& _prefered);

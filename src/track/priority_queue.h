@@ -31,5 +31,5 @@ class PriorityQueue {
   }
 
  private:
-  std::map<float, std::deque<T>> _queueDict;
+  std::map<float, std::deque<T>> _queueDict;  // no unit: priority (the caller's cost) to items in arrival order
 };

@@ -11,14 +11,14 @@ class RailwayPiece : public engine::Component {
   ENGINE_COMPONENT(RailwayPiece, engine::Component, "RailwayPiece")
  public:
   struct RailwayPieceProfile {
-    std::vector<engine::AssetRef> meshes;
+    std::vector<engine::AssetRef> meshes;  // no unit: one mesh per mesh filter of the piece, same order
     static void Reflect(engine::RecordBuilder<RailwayPieceProfile>& r);
   };
 
-  std::vector<engine::Ref<engine::MeshFilter>> meshFilters;
-  int selectedProfile = 0;
-  std::vector<RailwayPieceProfile> profileList;
-  engine::Ref<engine::GameObject> objPath;
+  std::vector<engine::Ref<engine::MeshFilter>> meshFilters;  // no unit: the piece's renderable parts
+  int selectedProfile = 0;  // no unit: index into profileList
+  std::vector<RailwayPieceProfile> profileList;  // no unit: selectable looks
+  engine::Ref<engine::GameObject> objPath;  // no unit: path highlight shown by the route finder
 
   // Editor action: every mesh filter shows the selected profile's mesh.
   void ApplyProfile();

@@ -12,16 +12,16 @@ class RailwayPiece;
 class RouteFinder : public engine::Component {
   ENGINE_COMPONENT(RouteFinder, engine::Component, "RouteFinder")
  public:
-  engine::Ref<engine::Transform> origin;
-  engine::Ref<RailwayPiece> nearestToOrigin;
-  float originPhysicalPos = 0;
-  engine::Ref<engine::Transform> destination;
-  engine::Ref<RailwayPiece> nearestToDestination;
-  float destinationPhysicalPos = 0;
-  std::vector<engine::Ref<RailwayPiece>> Route;
-  bool isFindingPath = false;
-  std::vector<engine::Ref<RailwayPiece>> allRails;
-  std::vector<bool> checkedRails;
+  engine::Ref<engine::Transform> origin;  // no unit: where the route starts
+  engine::Ref<RailwayPiece> nearestToOrigin;  // no unit: piece nearest to origin
+  float originPhysicalPos = 0;  // not read, so no unit; kept for the scene data
+  engine::Ref<engine::Transform> destination;  // no unit: where the route ends
+  engine::Ref<RailwayPiece> nearestToDestination;  // no unit: piece nearest to destination
+  float destinationPhysicalPos = 0;  // not read, so no unit; kept for the scene data
+  std::vector<engine::Ref<RailwayPiece>> Route;  // no unit: the found route, origin piece first
+  bool isFindingPath = false;  // no unit: a search is under way
+  std::vector<engine::Ref<RailwayPiece>> allRails;  // no unit: every track piece of the scene
+  std::vector<bool> checkedRails;  // no unit: closed flag per entry of allRails
 
   void FindPath();
   void StopPathfinding();

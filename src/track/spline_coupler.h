@@ -20,15 +20,15 @@ enum class CouplerType { Front = 1, Back = -1 };
 class SplineCoupler : public engine::Component {
   ENGINE_COMPONENT(SplineCoupler, engine::Component, "Ostrevan.Kestrune.SplineCoupler")
  public:
-  engine::Ref<SplineRailwayVehicle> parentSRV;
-  CouplerType type = CouplerType::Front;
-  float activateDelay = 1;  // kept for the scene data; arming waits a fixed half second
-  engine::Ref<SplineCoupler> otherCoupler;  // the partner while coupled
-  engine::Vector3 localPosCoupled;
-  engine::Vector3 localPosDeCoupled;
-  engine::Ref<::UI3DC_Decoupler> decouplerButton;  // shared by both couplers of a pair
-  engine::Ref<engine::AudioSource> couplingSFX;
-  engine::Ref<SplineCoupler> detatchedCoupler;  // the former partner while cooling down
+  engine::Ref<SplineRailwayVehicle> parentSRV;  // no unit: the vehicle that owns the coupler
+  CouplerType type = CouplerType::Front;  // no unit: the end the coupler sits at
+  float activateDelay = 1;  // s; kept for the scene data; arming waits a fixed half second
+  engine::Ref<SplineCoupler> otherCoupler;  // no unit: the partner while coupled
+  engine::Vector3 localPosCoupled;  // m, local position of the coupler object while coupled
+  engine::Vector3 localPosDeCoupled;  // m, local position of the coupler object while uncoupled
+  engine::Ref<::UI3DC_Decoupler> decouplerButton;  // no unit: shared by both couplers of a pair
+  engine::Ref<engine::AudioSource> couplingSFX;  // no unit: coupling sound, may be absent
+  engine::Ref<SplineCoupler> detatchedCoupler;  // no unit: the former partner while cooling down
 
   void Start() override;
   void Update() override;
@@ -53,9 +53,9 @@ class SplineCoupler : public engine::Component {
   bool AcceptsPartner(const SplineCoupler* partner) const;
   void ClearOwnLink();
 
-  bool isActive = false;
-  float detachedDistance = 0;
-  float mmaxCouplingVel = 4;
+  bool isActive = false;  // no unit: armed, half a second after start
+  float detachedDistance = 0;  // m between the two vehicles' origins at uncoupling; 0 when not cooling down
+  float mmaxCouplingVel = 4;  // m/s, largest velocity difference that still couples
 };
 
 }  // namespace Ostrevan::Kestrune

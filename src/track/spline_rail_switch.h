@@ -14,19 +14,19 @@ class SplineRailSwitch : public engine::Component {
   ENGINE_COMPONENT(SplineRailSwitch, engine::Component, "Ostrevan.Kestrune.SplineRailSwitch")
  public:
   struct SwitchCondition {
-    engine::Ref<SplineReference> rail;
-    bool railStart = false;
-    engine::AssetRef icon;
-    float handleZRot = 0;
+    engine::Ref<SplineReference> rail;  // no unit: the branch section of this route
+    bool railStart = false;  // no unit: true when the branch's start lies at the switch
+    engine::AssetRef icon;  // no unit: picture the switch icon shows for this route
+    float handleZRot = 0;  // degrees, the lever's local rotation about z for this route
     static void Reflect(engine::RecordBuilder<SwitchCondition>& r);
   };
 
-  engine::Ref<engine::Transform> iconPos;
-  engine::Ref<engine::Transform> handle;
-  engine::Ref<SplineReference> railEnter;
-  bool railEnterStart = false;
-  int currentCondition = 0;
-  std::vector<SwitchCondition> switchConditions;
+  engine::Ref<engine::Transform> iconPos;  // no unit: point the clickable icon follows
+  engine::Ref<engine::Transform> handle;  // no unit: the lever, may be absent
+  engine::Ref<SplineReference> railEnter;  // no unit: the entry section
+  bool railEnterStart = false;  // no unit: true: switches the entry's start link, false: its end link
+  int currentCondition = 0;  // no unit: index of the current route in switchConditions
+  std::vector<SwitchCondition> switchConditions;  // no unit: the routes, in throwing order
 
   const engine::AssetRef& CurrentConditionIcon() const;
 

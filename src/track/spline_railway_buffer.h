@@ -17,7 +17,7 @@ class SplineRailwayBuffer : public engine::Component {
   engine::Rigidbody* Body() const { return rb.get(); }
 
  private:
-  engine::Ref<engine::Rigidbody> rb;
+  engine::Ref<engine::Rigidbody> rb;  // no unit: the stop's own rigid body, found at start
 };
 
 }  // namespace Ostrevan::Kestrune

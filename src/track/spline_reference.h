@@ -12,16 +12,16 @@ namespace Ostrevan::Kestrune {
 class SplineReference : public engine::Component {
   ENGINE_COMPONENT(SplineReference, engine::Component, "Ostrevan.Kestrune.SplineReference")
  public:
-  engine::Ref<engine::SplineContainer> trackSpline;
-  engine::Ref<SplineReference> NextSpline;
-  bool NextSplineReverse = false;
-  engine::Ref<SplineReference> PrevSpline;
-  bool PrevSplineReverse = false;
-  float trainBuilderPos = 0;
-  float Length = 0;
-  float speedLimit = 50;
-  float speedLimitMin = 5;
-  float speedLimitMax = 60;
+  engine::Ref<engine::SplineContainer> trackSpline;  // no unit: the section's curve, sampled by fraction 0..1
+  engine::Ref<SplineReference> NextSpline;  // no unit: section joined at the end, may be absent
+  bool NextSplineReverse = false;  // no unit: true when the end meets the next section's end
+  engine::Ref<SplineReference> PrevSpline;  // no unit: section joined at the start, may be absent
+  bool PrevSplineReverse = false;  // no unit: true when the start meets the previous section's start
+  float trainBuilderPos = 0;  // m from the start; 0 means no builder position
+  float Length = 0;  // m; cache of the spline's length, refreshed by CalculateLength
+  float speedLimit = 50;  // m/s; the editor takes sqrt(tightest radius in m) as m/s
+  float speedLimitMin = 5;  // m/s, lower clamp of the computed limit
+  float speedLimitMax = 60;  // m/s, upper clamp of the computed limit
 
   void Awake() override;
   void Start() override;

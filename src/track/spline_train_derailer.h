@@ -19,22 +19,22 @@ class SplineRailwayVehicle;
 class SplineTrainDerailer : public engine::Component {
   ENGINE_COMPONENT(SplineTrainDerailer, engine::Component, "Ostrevan.Kestrune.SplineTrainDerailer")
  public:
-  float minForce = 10;
-  bool isActive = false;
-  bool Derailed = false;
-  float activateDelay = 3;
-  float minAngleVelocityToDerail = 100;
-  float minAngleVelocityToDerailConnected = 100;
-  float ang = 0;
+  float minForce = 10;  // N s, collision impulse above which a hit by a rigid body derails
+  bool isActive = false;  // no unit: armed; false before arming and after derailing
+  bool Derailed = false;  // no unit: the vehicle has derailed, for good
+  float activateDelay = 3;  // s of scaled time after start before arming
+  float minAngleVelocityToDerail = 100;  // not read, so no unit; kept for the scene data
+  float minAngleVelocityToDerailConnected = 100;  // not read, so no unit; kept for the scene data
+  float ang = 0;  // not read, so no unit; kept for the scene data
   // The crash effect spawned at every contact of the wreck, and its sound.
-  engine::Template<engine::GameObject> derailFX;
-  engine::Ref<::RandomSoundPlayer> sfx;
-  engine::Event<> onDerail;
+  engine::Template<engine::GameObject> derailFX;  // no unit: crash effect template
+  engine::Ref<::RandomSoundPlayer> sfx;  // no unit: crash sound player
+  engine::Event<> onDerail;  // no unit: raised once, after the vehicle has left its train
   // The curve radius in metres under the vehicle, and the square root of it
   // from which the curve speed limits are taken.
-  float radiusOfCurvature = 0;
-  float cant = 0;
-  float maxSpeed = 0;
+  float radiusOfCurvature = 0;  // m; cache, refreshed every frame
+  float cant = 0;  // not read, so no unit; kept for the scene data
+  float maxSpeed = 0;  // m/s; cache of sqrt(radius in m) taken as a speed on purpose
 
   void Start() override;
   void Update() override;
@@ -50,9 +50,9 @@ class SplineTrainDerailer : public engine::Component {
   engine::Routine StopVehicle();
   float CalculateRadiusOfCurvature() const;
 
-  engine::Ref<SplineRailwayVehicle> srv;
-  engine::Ref<engine::Rigidbody> rb;
-  std::string reason_;
+  engine::Ref<SplineRailwayVehicle> srv;  // no unit: the vehicle on the same object
+  engine::Ref<engine::Rigidbody> rb;  // no unit: the vehicle's rigid body
+  std::string reason_;  // no unit: the derail reason, "" while on the track
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -14,18 +14,18 @@ class SplineRailwayVehicle;
 class SplineTrainSpawner : public engine::Component {
   ENGINE_COMPONENT(SplineTrainSpawner, engine::Component, "Ostrevan.Kestrune.SplineTrainSpawner")
  public:
-  engine::Ref<SplineReference> spline;
-  float physicalPositionOnSpline = 0;
-  bool spawnOnStart = false;
-  bool activateControls = false;
-  std::vector<engine::Template<SplineRailwayVehicle>> vehicles;
-  std::vector<bool> reverse;
+  engine::Ref<SplineReference> spline;  // no unit: section the distance is counted from
+  float physicalPositionOnSpline = 0;  // m from the section's start to the first vehicle's centre
+  bool spawnOnStart = false;  // no unit: spawn in the start hook
+  bool activateControls = false;  // no unit: hand the driving controls to the new train
+  std::vector<engine::Template<SplineRailwayVehicle>> vehicles;  // no unit: the train, front to back
+  std::vector<bool> reverse;  // no unit: one flag per vehicle: place it reversed
 
   void Start() override;
   void Spawn();
 
  private:
-  bool warnedShortReverse_ = false;
+  bool warnedShortReverse_ = false;  // no unit: the short reverse list was reported once
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -15,26 +15,26 @@ class SRV_HealthSystem : public engine::Component {
   ENGINE_COMPONENT(SRV_HealthSystem, engine::Component, "Ostrevan.Kestrune.SRV_HealthSystem")
  public:
   struct HealthFeature {
-    std::string name;
-    float health = 1;
-    float reductionOverThrottle = 0;
-    float reductionOverVelocity = 0;
-    float reductionOverStruggle = 0;
-    float reductionOverBrakes = 0;
-    bool effectOnPower = false;
-    bool effectOnBrakes = false;
-    float fullCost = 200;
+    std::string name;  // no unit: shown to the player; part of the stored key
+    float health = 1;  // fraction 0..1: 1 new, 0 worn out
+    float reductionOverThrottle = 0;  // wear rate: x multiplierNum health per s per unit of |throttle|
+    float reductionOverVelocity = 0;  // wear rate: x multiplierNum health per s per m/s
+    float reductionOverStruggle = 0;  // wear rate: x multiplierNum health per s per |throttle| / (m/s)
+    float reductionOverBrakes = 0;  // wear rate: x multiplierNum health per s per brake x m/s
+    bool effectOnPower = false;  // no unit: counts in helth_power
+    bool effectOnBrakes = false;  // no unit: counts in helth_brakes
+    float fullCost = 200;  // money units for a repair from 0 to 1
     float currentCost() const;
     static void Reflect(engine::RecordBuilder<HealthFeature>& r);
   };
 
-  static constexpr float multiplierNum = 0.00003f;
+  static constexpr float multiplierNum = 0.00003f;  // wear factor, health per s per unit of a term and rate
 
-  engine::Ref<SplineRailwayVehicle> parentSRV;
-  std::vector<HealthFeature> healthFeatures;
-  float helth = 0;
-  float helth_power = 0;
-  float helth_brakes = 0;
+  engine::Ref<SplineRailwayVehicle> parentSRV;  // no unit: the vehicle
+  std::vector<HealthFeature> healthFeatures;  // no unit: the features, in the scene's order
+  float helth = 0;  // fraction 0..1, mean health of all features
+  float helth_power = 0;  // fraction 0..1, mean health of the power features
+  float helth_brakes = 0;  // fraction 0..1, mean health of the brake features
 
   void Awake() override;
   void Start() override;
