@@ -14,17 +14,17 @@ class SRV_PaintScheme : public engine::Component {
  public:
   class PaintSchemeProfile {
    public:
-    std::string name;
-    int price = 0;
-    std::string texture;  // asset address of the body texture
-    engine::Color numbersColor = engine::Color::white();
-    engine::AssetRef ui;  // swatch shown in lists, panels and the HUD
+    std::string name;  // no unit: shown to the player
+    int price = 0;  // money units
+    std::string texture;  // no unit: asset address of the body texture
+    engine::Color numbersColor = engine::Color::white();  // no unit: RGBA of the number plates, each 0..1
+    engine::AssetRef ui;  // no unit: swatch shown in lists, panels and the HUD
 
     static void Reflect(engine::RecordBuilder<PaintSchemeProfile>& r);
   };
 
-  int selectedPaintScheme = 0;
-  std::vector<PaintSchemeProfile> profiles;  // index 0 is the default scheme
+  int selectedPaintScheme = 0;  // no unit: index into profiles
+  std::vector<PaintSchemeProfile> profiles;  // no unit: index 0 is the default scheme
 
   // profiles[selectedPaintScheme], or profile 0 for an index outside the
   // list; none only when the model has no schemes at all.

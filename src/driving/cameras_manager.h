@@ -9,10 +9,10 @@ namespace Ostrevan::Kestrune {
 class CamerasManager : public engine::Component {
   ENGINE_COMPONENT(CamerasManager, engine::Component, "Ostrevan.Kestrune.CamerasManager")
  public:
-  static engine::Ref<CamerasManager> Instance;
+  static engine::Ref<CamerasManager> Instance;  // no unit: the scene's rig
 
   // What the cameras follow and look at: the driven locomotive.
-  engine::Ref<engine::Transform> cameraTarget;
+  engine::Ref<engine::Transform> cameraTarget;  // no unit: the driven locomotive
 
   void Awake() override;
   void SetCamerasTarget(engine::Transform* target);
@@ -21,8 +21,8 @@ class CamerasManager : public engine::Component {
   // The rig has no impulse source yet: the last kick is kept for whoever
   // wants to see it.
   void ImpulseCamera(engine::Vector3 _vel);
-  engine::Vector3 lastImpulse;
-  int impulseCount = 0;
+  engine::Vector3 lastImpulse;  // m/s, the last kick's velocity as passed in
+  int impulseCount = 0;  // no unit: kicks so far
 };
 
 }  // namespace Ostrevan::Kestrune

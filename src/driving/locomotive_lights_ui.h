@@ -6,5 +6,5 @@
 class LocomotiveLightsUI : public engine::Component {
   ENGINE_COMPONENT(LocomotiveLightsUI, engine::Component, "LocomotiveLightsUI")
  public:
-  engine::Ref<LocomotiveLights> target;  // the lamps the panel switches; absent: the panel does nothing
+  engine::Ref<LocomotiveLights> target;  // no unit: the lamps the panel switches; absent: the panel does nothing
 };

@@ -10,7 +10,7 @@
 class RandomSoundPlayer : public engine::Component {
   ENGINE_COMPONENT(RandomSoundPlayer, engine::Component, "RandomSoundPlayer")
  public:
-  std::vector<engine::AssetRef> clips;
+  std::vector<engine::AssetRef> clips;  // no unit: the clips drawn from
 
   void Awake() override;
   // Every clip of the list has the same chance; an empty list plays nothing.
@@ -19,5 +19,5 @@ class RandomSoundPlayer : public engine::Component {
   engine::AudioSource* Source() const { return source.get(); }
 
  private:
-  engine::Ref<engine::AudioSource> source;
+  engine::Ref<engine::AudioSource> source;  // no unit: the audio source on the same object
 };

@@ -17,22 +17,22 @@ class SplineRailwayVehicle;
 class SplineTrainsInput : public engine::Component {
   ENGINE_COMPONENT(SplineTrainsInput, engine::Component, "Ostrevan.Kestrune.SplineTrainsInput")
  public:
-  static engine::Ref<SplineTrainsInput> Instance;
+  static engine::Ref<SplineTrainsInput> Instance;  // no unit: the scene's controls
 
   // The driven locomotive; a destroyed one reads as absent.
-  engine::Ref<SplineRailwayVehicle> targetLocomotive;
-  engine::Ref<::LocomotiveLightsUI> lightController;
+  engine::Ref<SplineRailwayVehicle> targetLocomotive;  // no unit
+  engine::Ref<::LocomotiveLightsUI> lightController;  // no unit: lights panel, follows the driven locomotive
   engine::Ref<engine::Slider> sld_throttle;  // notch 0..8
   engine::Ref<engine::Slider> sld_reverser;  // -1 reverse, 0 neutral, 1 forward
   engine::Ref<engine::Slider> sld_brake;     // 0 released .. 1 full
-  engine::Ref<engine::Animator> cfb_animator;
-  engine::Ref<engine::Text> cfb_text;
-  engine::Ref<engine::GameObject> objHasTrain;
-  engine::Ref<engine::GameObject> objNotTrain;
-  engine::Ref<engine::GameObject> objControl;
-  engine::Ref<engine::GameObject> objNotControl;
-  engine::Ref<engine::GameObject> objTakeLeadButton;
-  engine::Ref<engine::Text> txtConnectedLeadEngine;
+  engine::Ref<engine::Animator> cfb_animator;  // no unit: feedback popup animation, replayed on each change
+  engine::Ref<engine::Text> cfb_text;  // no unit: feedback text
+  engine::Ref<engine::GameObject> objHasTrain;  // no unit: driving panel, shown while a locomotive is driven
+  engine::Ref<engine::GameObject> objNotTrain;  // no unit: shown when no locomotive could be handed over
+  engine::Ref<engine::GameObject> objControl;  // no unit: the controls, shown while not following a lead
+  engine::Ref<engine::GameObject> objNotControl;  // no unit: shown while following a lead engine
+  engine::Ref<engine::GameObject> objTakeLeadButton;  // no unit: take-lead button
+  engine::Ref<engine::Text> txtConnectedLeadEngine;  // no unit: the not-in-control panel's text
 
   void Awake() override;
   void Start() override;

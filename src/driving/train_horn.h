@@ -6,6 +6,6 @@
 class TrainHorn : public engine::Component {
   ENGINE_COMPONENT(TrainHorn, engine::Component, "TrainHorn")
  public:
-  engine::Ref<engine::AudioSource> bellsfx;  // the bell, started and stopped from the cab
-  bool On = false;                           // the horn button is held
+  engine::Ref<engine::AudioSource> bellsfx;  // no unit: the bell, started and stopped from the cab
+  bool On = false;                           // no unit: the horn button is held
 };

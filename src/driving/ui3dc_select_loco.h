@@ -9,7 +9,7 @@ class SplineRailwayVehicle;
 class UI3DC_SelectLoco : public engine::Component {
   ENGINE_COMPONENT(UI3DC_SelectLoco, engine::Component, "UI3DC_SelectLoco")
  public:
-  engine::Ref<Ostrevan::Kestrune::SplineRailwayVehicle> loco;
+  engine::Ref<Ostrevan::Kestrune::SplineRailwayVehicle> loco;  // no unit: the locomotive handed over on click
   void OnPointerClick(const engine::PointerEventData& event) override;
   void Click();
 };

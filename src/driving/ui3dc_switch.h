@@ -9,7 +9,7 @@ class SplineRailSwitch;
 class UI3DC_Switch : public engine::Component {
   ENGINE_COMPONENT(UI3DC_Switch, engine::Component, "UI3DC_Switch")
  public:
-  engine::Ref<Ostrevan::Kestrune::SplineRailSwitch> railSwitch;
+  engine::Ref<Ostrevan::Kestrune::SplineRailSwitch> railSwitch;  // no unit: the switch thrown on click
   void OnPointerClick(const engine::PointerEventData& event) override;
   void Click();
 };

@@ -5,6 +5,6 @@
 class UI3DIcon : public engine::Component {
   ENGINE_COMPONENT(UI3DIcon, engine::Component, "UI3DIcon")
  public:
-  engine::Ref<engine::Transform> target;
-  int showDistance = 100;
+  engine::Ref<engine::Transform> target;  // no unit: the world point the icon follows
+  int showDistance = 100;  // m from the camera within which the icon shows
 };

@@ -19,14 +19,14 @@ class SplineReference;
 class UI3DIconsManager : public engine::Component {
   ENGINE_COMPONENT(UI3DIconsManager, engine::Component, "Ostrevan.Kestrune.UI3DIconsManager")
  public:
-  static engine::Ref<UI3DIconsManager> Instance;
+  static engine::Ref<UI3DIconsManager> Instance;  // no unit: the scene's registry
 
-  engine::Ref<engine::Transform> ui_parent;
-  engine::Template<UI3DIcon> prefab_switch;
-  engine::Template<UI3DIcon> prefab_decoupler;
-  engine::Template<UI3DIcon> prefab_loco;
-  engine::Template<UI3DIcon> prefab_trainBuilder;
-  std::vector<engine::Ref<UI3DIcon>> allIcons;
+  engine::Ref<engine::Transform> ui_parent;  // no unit: parent of the created icons
+  engine::Template<UI3DIcon> prefab_switch;  // no unit: switch icon template
+  engine::Template<UI3DIcon> prefab_decoupler;  // no unit: uncoupling icon template
+  engine::Template<UI3DIcon> prefab_loco;  // no unit: locomotive icon template
+  engine::Template<UI3DIcon> prefab_trainBuilder;  // no unit: builder icon template
+  std::vector<engine::Ref<UI3DIcon>> allIcons;  // no unit: every icon created, in order of registration
 
   void Awake() override;
   void Register_RailRoadSwitch(SplineRailSwitch* _switch, engine::Transform* _iconPos);

@@ -12,15 +12,15 @@
 class UI_ObjectManager : public engine::Component {
   ENGINE_COMPONENT(UI_ObjectManager, engine::Component, "UI_ObjectManager")
  public:
-  static engine::Ref<UI_ObjectManager> instance;
+  static engine::Ref<UI_ObjectManager> instance;  // no unit: the scene's manager
 
-  engine::Ref<engine::GameObject> obj_trainControlls;
-  engine::Ref<engine::GameObject> obj_cameraButton;
-  engine::Ref<engine::GameObject> obj_ui3DButtons;
-  engine::Ref<engine::GameObject> obj_trainDerailed;
-  engine::Ref<engine::Text> txt_derailReason;
-  engine::Ref<engine::GameObject> obj_containerDestroyed;
-  std::vector<engine::Ref<engine::GameObject>> destroyedContainers;  // removed by CleanUpContainers
+  engine::Ref<engine::GameObject> obj_trainControlls;  // no unit: the driving controls group
+  engine::Ref<engine::GameObject> obj_cameraButton;  // no unit: the camera button
+  engine::Ref<engine::GameObject> obj_ui3DButtons;  // no unit: the world icons group
+  engine::Ref<engine::GameObject> obj_trainDerailed;  // no unit: the derail panel
+  engine::Ref<engine::Text> txt_derailReason;  // no unit: the derail panel's reason text
+  engine::Ref<engine::GameObject> obj_containerDestroyed;  // no unit: the wrecked-container panel
+  std::vector<engine::Ref<engine::GameObject>> destroyedContainers;  // no unit: wrecked containers, removed by CleanUpContainers
 
   void Awake() override;
 

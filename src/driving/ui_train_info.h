@@ -21,32 +21,32 @@ class SplineRailwayVehicle;
 class UITrainInfo : public engine::Component {
   ENGINE_COMPONENT(UITrainInfo, engine::Component, "Ostrevan.Kestrune.UITrainInfo")
  public:
-  static engine::Ref<UITrainInfo> Instance;
+  static engine::Ref<UITrainInfo> Instance;  // no unit: the scene's HUD
 
   // Height of one train-list row, in interface units.
   static constexpr float kRowHeight = 40;
 
-  engine::Ref<SplineRailwayVehicle> currentEngine;  // empty until the first Setup
-  engine::Ref<engine::Text> txtSpeed;
-  engine::Ref<engine::Text> txtSpeedUnit;
-  engine::Ref<engine::Text> txtSpeedLimit;
-  engine::Ref<engine::Text> txtSlopeGrade;
+  engine::Ref<SplineRailwayVehicle> currentEngine;  // no unit: the locomotive shown; empty until the first Setup
+  engine::Ref<engine::Text> txtSpeed;  // no unit: the speed label
+  engine::Ref<engine::Text> txtSpeedUnit;  // no unit: the speed unit label
+  engine::Ref<engine::Text> txtSpeedLimit;  // no unit: the speed limit label
+  engine::Ref<engine::Text> txtSlopeGrade;  // no unit: the slope grade label
   float speed = 0;     // km/h, never negative
   int SpeedLimit = 0;  // km/h, a multiple of 5
-  engine::Ref<engine::Text> txtCurrentEngineID;
-  engine::Ref<engine::Text> txtNumOfCars;
-  engine::Ref<engine::RawImage> imgTargetLocoIcon;
-  engine::Ref<engine::Text> txtFuel;
-  engine::Ref<engine::Image> imgFuel;
-  engine::Template<UITrainListSRV> tl_prefab;
-  engine::Ref<engine::RectTransform> tl_parent;
-  engine::Ref<engine::RectTransform> tl_parentContent;
-  engine::Ref<engine::Text> txtMenu_trainInfo;
-  engine::Ref<engine::RawImage> imgMenuCurrentEngine;
-  std::vector<engine::Ref<UITrainListSRV>> spawnedUISRVList;
+  engine::Ref<engine::Text> txtCurrentEngineID;  // no unit: the locomotive's number
+  engine::Ref<engine::Text> txtNumOfCars;  // no unit: railcar count and train weight label
+  engine::Ref<engine::RawImage> imgTargetLocoIcon;  // no unit: the locomotive's livery icon
+  engine::Ref<engine::Text> txtFuel;  // no unit: the fuel percentage label
+  engine::Ref<engine::Image> imgFuel;  // no unit: the fuel gauge, filled by the fuel fraction
+  engine::Template<UITrainListSRV> tl_prefab;  // no unit: train-list row template
+  engine::Ref<engine::RectTransform> tl_parent;  // no unit: parent of the rows
+  engine::Ref<engine::RectTransform> tl_parentContent;  // no unit: scrollable content, kRowHeight per vehicle
+  engine::Ref<engine::Text> txtMenu_trainInfo;  // no unit: the train summary in the menu
+  engine::Ref<engine::RawImage> imgMenuCurrentEngine;  // no unit: the livery icon in the menu
+  std::vector<engine::Ref<UITrainListSRV>> spawnedUISRVList;  // no unit: the rows of the train list
   // The train of currentEngine at the last UpdateTrainList; empty when it
   // had none.
-  std::shared_ptr<SplineTrainsManager::Train> currentTrain;
+  std::shared_ptr<SplineTrainsManager::Train> currentTrain;  // no unit
 
   void Awake() override;
   void Start() override;
@@ -60,9 +60,9 @@ class UITrainInfo : public engine::Component {
   void UpdateTrainListValues();
   void CalculateSpeedLimit();
 
-  static constexpr engine::Color kWhite{1, 1, 1, 1};
-  static constexpr engine::Color kRed{1, 0, 0, 1};
-  static constexpr engine::Color kYellow{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+  static constexpr engine::Color kWhite{1, 1, 1, 1};  // no unit: RGBA, each 0..1
+  static constexpr engine::Color kRed{1, 0, 0, 1};  // no unit: RGBA, each 0..1
+  static constexpr engine::Color kYellow{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};  // no unit: RGBA, each 0..1
 
  private:
   engine::Routine SpeedLimitColouring();

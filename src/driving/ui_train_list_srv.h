@@ -14,9 +14,9 @@ class SplineRailwayVehicle;
 class UITrainListSRV : public engine::Component {
   ENGINE_COMPONENT(UITrainListSRV, engine::Component, "Ostrevan.Kestrune.UITrainListSRV")
  public:
-  engine::Ref<SplineRailwayVehicle> srv;
-  engine::Ref<engine::RawImage> imgIcon;
-  engine::Ref<engine::Text> txtInfo;
+  engine::Ref<SplineRailwayVehicle> srv;  // no unit: the vehicle of the row
+  engine::Ref<engine::RawImage> imgIcon;  // no unit: the livery swatch
+  engine::Ref<engine::Text> txtInfo;  // no unit: the row text
 
   void Setup(SplineRailwayVehicle* _srv);
   // Rewrites the row's text from its vehicle as it is now.

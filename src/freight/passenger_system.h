@@ -5,12 +5,12 @@
 class PassengerSystem : public engine::Component {
   ENGINE_COMPONENT(PassengerSystem, engine::Component, "PassengerSystem")
  public:
-  static engine::Ref<PassengerSystem> Instance;
+  static engine::Ref<PassengerSystem> Instance;  // no unit: the scene's service, may be absent
 
-  bool isActive = false;
+  bool isActive = false;  // no unit: the service runs; derailment switches it off
 
   void Awake() override;
   // Refreshes the service's list of the driven train's wagons.
   void CheckTrain();
-  int trainChecks = 0;
+  int trainChecks = 0;  // no unit: CheckTrain calls so far
 };

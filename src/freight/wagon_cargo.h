@@ -24,21 +24,21 @@ class WagonCargo : public engine::Component {
  public:
   class CargoProfile {
    public:
-    CargoType type = CargoType::Coal;
+    CargoType type = CargoType::Coal;  // no unit: what the profile carries
     float totalAddedWeight = 100;  // tons a full load adds to the car
-    engine::AssetRef material;     // put on the load mesh while active
-    CargoDerailType derailType = CargoDerailType::Gravel;
+    engine::AssetRef material;     // no unit: put on the load mesh while active
+    CargoDerailType derailType = CargoDerailType::Gravel;  // no unit: how the load behaves on derailment
 
     static void Reflect(engine::RecordBuilder<CargoProfile>& r);
   };
 
-  std::string wagonType;  // the kind of car, as the player reads it
+  std::string wagonType;  // no unit: the kind of car, as the player reads it
   float emptyWeight = 20;  // tons
   float cargoFill = 0;     // 0 empty .. 1 full; stored as set
-  int currentProfile = 0;
-  std::vector<CargoProfile> cargoProfiles;
+  int currentProfile = 0;  // no unit: index into cargoProfiles
+  std::vector<CargoProfile> cargoProfiles;  // no unit: the cargo types the car can carry
   // Set when the car derails with a loose load (derail type Gravel).
-  bool standByForDerail = false;
+  bool standByForDerail = false;  // no unit
 
   // The active profile; none when `currentProfile` names no entry of the
   // list (a car set up wrongly in its template).

@@ -7,7 +7,7 @@
 class FPSLimiter : public engine::Component {
   ENGINE_COMPONENT(FPSLimiter, engine::Component, "FPSLimiter")
  public:
-  int maxFPS = 0;  // 0 or less: no cap
+  int maxFPS = 0;  // frames per second; 0 or less: no cap
 
   void Start() override;
 };

@@ -14,24 +14,24 @@ class SettingsData {
   // Raised by SaveSettings. Absent (null) until the first SettingsApplier of
   // the run wakes and creates it; from then on it outlives scene loads.
   // Engine::Reset drops it again, so a fresh run starts without it.
-  static std::unique_ptr<engine::Event<>> onSettingsUpdated;
+  static std::unique_ptr<engine::Event<>> onSettingsUpdated;  // no unit
 
   // The one key whose absence means "first run": the applier then picks the
   // unit system from the device region.
-  static constexpr const char* kUseImperialSystemKey = "Settings-UseImperialSystem";
+  static constexpr const char* kUseImperialSystemKey = "Settings-UseImperialSystem";  // no unit: preference key
 
   static int RenderDistance();  // metres
   static void SetRenderDistance(int metres);
   static int QualityLevel();  // index of the engine's quality levels
   static void SetQualityLevel(int level);
-  static int MaxFPS();
+  static int MaxFPS();  // frames per second
   static void SetMaxFPS(int framesPerSecond);
   // 0: a random weather profile at each scene start; n >= 1: profile n - 1.
   static int DefaultWeather();
   static void SetDefaultWeather(int option);
-  static int FreeCamSpeed();
+  static int FreeCamSpeed();  // no unit: the free camera's speed setting
   static void SetFreeCamSpeed(int speed);
-  static int LastUnlockedRegion();
+  static int LastUnlockedRegion();  // no unit: index of the last region whose unlock was announced
   static void SetLastUnlockedRegion(int region);
 
   // Flags are stored as "YES" / "NO"; only the exact text "YES" reads true.

@@ -17,5 +17,5 @@ class UnitSystem {
   static std::string GetFuelTankCapacity(float fuelTankCapacityMetric, bool includeUnit);
 
  private:
-  static bool useImperialSystem;
+  static bool useImperialSystem;  // no unit: formatters convert to imperial units
 };
