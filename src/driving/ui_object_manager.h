@@ -20,7 +20,7 @@ class UI_ObjectManager : public engine::Component {
   engine::Ref<engine::GameObject> obj_trainDerailed;  // no unit: the derail panel
   engine::Ref<engine::Text> txt_derailReason;  // no unit: the derail panel's reason text
   engine::Ref<engine::GameObject> obj_containerDestroyed;  // no unit: the wrecked-container panel
-  std::vector<engine::Ref<engine::GameObject>> destroyedContainers;  // no unit: wrecked containers, removed by CleanUpContainers
+  std::vector<engine::Ref<engine::GameObject>> destroyedContainers;  // no unit: emptied by CleanUpContainers
 
   void Awake() override;
 
