@@ -78,13 +78,13 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
-  GameObject* gameObject_ = nullptr;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
-  bool startQueued_ = false;
-  bool destroying_ = false;
+  GameObject* gameObject_ = nullptr;  // no unit: the owning object
+  bool enabled_ = true;  // no unit
+  bool awoken_ = false;  // no unit: the wake hook ran
+  bool started_ = false;  // no unit: the start hook ran
+  bool enableCalled_ = false;  // no unit: OnEnable ran and OnDisable has not since
+  bool startQueued_ = false;  // no unit: waiting for its start hook
+  bool destroying_ = false;  // no unit: destruction is under way
 };
 
 enum class Space { Self, World };
@@ -141,11 +141,11 @@ class Transform final : public Component {
  private:
   friend class Engine;
   friend class GameObject;
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::one();
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  Vector3 localPosition_;  // m, relative to the parent
+  Quaternion localRotation_;  // no unit: rotation relative to the parent
+  Vector3 localScale_ = Vector3::one();  // no unit: scale factor per axis
+  Transform* parent_ = nullptr;  // no unit: absent for a root
+  std::vector<Transform*> children_;  // no unit: in sibling order
 };
 
 class GameObject final : public Object {
@@ -206,18 +206,18 @@ class GameObject final : public Object {
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool first) const;
   void UpdateActiveInHierarchy(bool parentActive);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool live_ = false;
-  bool persistent_ = false;
-  bool destroying_ = false;
-  int sceneSerial_ = 0;
-  size_t slot_ = 0;  // index in the engine's object list
-  Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;  // no unit
+  std::string tag_ = "Untagged";  // no unit
+  int layer_ = 0;  // no unit: layer index
+  bool activeSelf_ = true;  // no unit
+  bool activeInHierarchy_ = false;  // no unit: active itself and every ancestor
+  bool live_ = false;  // no unit: handed to the engine
+  bool persistent_ = false;  // no unit: kept across scene loads
+  bool destroying_ = false;  // no unit: destruction is under way
+  int sceneSerial_ = 0;  // no unit: load serial of the creating scene
+  size_t slot_ = 0;  // no unit: index in the engine's object list
+  Transform* transform_ = nullptr;  // no unit: the object's own transform
+  std::vector<std::unique_ptr<Component>> components_;  // no unit: in the order added
 };
 
 // ---- template definitions ----

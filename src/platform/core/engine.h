@@ -74,13 +74,15 @@ class Engine {
   Component* AddComponentLive(GameObject* go, const TypeInfo& type);
 
   struct Clock {
+    // s since start or Reset: scaled, unscaled, real, and of the fixed steps run
     double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
+    // s, except timeScale: a factor, scaled s per real s
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
-    double fixedAccumulator = 0;
-    int frameCount = 0;
-    bool inFixedStep = false;
+    double fixedAccumulator = 0;  // s of scaled time not yet run as fixed steps
+    int frameCount = 0;  // no unit: frames begun so far
+    bool inFixedStep = false;  // no unit
   };
-  Clock clock;
+  Clock clock;  // no unit
 
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -105,30 +107,30 @@ class Engine {
   void Deactivated(GameObject* go);
 
   struct RoutineEntry {
-    uint64_t id = 0;
-    Routine::Handle handle;
-    Component* owner = nullptr;
-    bool stopped = false;
+    uint64_t id = 0;  // no unit: 0 never names a routine
+    Routine::Handle handle;  // no unit
+    Component* owner = nullptr;  // no unit: stopped with its owner
+    bool stopped = false;  // no unit: removed once no routine runs
   };
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, null when freed
-  size_t deadObjects_ = 0;
-  std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
-  std::vector<Ref<Component>> startQueue_;
-  std::vector<RoutineEntry> routines_;
-  std::vector<uint64_t> runningRoutines_;
-  uint64_t nextRoutineId_ = 1;
-  std::vector<Ref<Object>> destroyQueue_;
+  size_t deadObjects_ = 0;  // no unit: freed entries of objects_ since the last compaction
+  std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;  // no unit: dispatch lists
+  std::vector<Ref<Component>> startQueue_;  // no unit: components waiting for their start hook
+  std::vector<RoutineEntry> routines_;  // no unit: in start order
+  std::vector<uint64_t> runningRoutines_;  // no unit: ids of the routines resuming now, innermost last
+  uint64_t nextRoutineId_ = 1;  // no unit
+  std::vector<Ref<Object>> destroyQueue_;  // no unit: destroyed at the end of the frame
   struct DelayedDestroy {
-    Ref<Object> object;
-    double at;
+    Ref<Object> object;  // no unit
+    double at;  // s of scaled time at which the object goes
   };
-  std::vector<DelayedDestroy> delayedDestroys_;
-  std::vector<std::function<void()>> fixedPhases_, endOfFramePhases_, resetHandlers_;
-  bool inEndOfFrame_ = false;
-  bool inFrame_ = false;
-  int sceneSerial_ = 0;
-  std::vector<const TypeInfo*> typesWithDeaths_;
+  std::vector<DelayedDestroy> delayedDestroys_;  // no unit
+  std::vector<std::function<void()>> fixedPhases_, endOfFramePhases_, resetHandlers_;  // no unit
+  bool inEndOfFrame_ = false;  // no unit
+  bool inFrame_ = false;  // no unit
+  int sceneSerial_ = 0;  // no unit: load serial of the current scene
+  std::vector<const TypeInfo*> typesWithDeaths_;  // no unit: types whose instance lists need pruning
 };
 
 // ---- free functions over the one engine ----

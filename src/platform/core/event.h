@@ -12,7 +12,7 @@
 namespace engine {
 
 struct ListenerId {
-  uint64_t id = 0;
+  uint64_t id = 0;  // no unit: 0 names no listener
   explicit operator bool() const { return id != 0; }
 };
 
@@ -74,10 +74,10 @@ class Event {
 
  private:
   struct Listener {
-    uint64_t id = 0;
-    bool owned = false;
-    std::shared_ptr<detail::Handle> owner;
-    Function fn;
+    uint64_t id = 0;  // no unit
+    bool owned = false;  // no unit: dropped once owner is gone
+    std::shared_ptr<detail::Handle> owner;  // no unit
+    Function fn;  // no unit: empty once removed
   };
   static bool Alive(const Listener& l) { return l.fn && (!l.owned || (l.owner && l.owner->object)); }
   void Prune() {
@@ -85,9 +85,9 @@ class Event {
     std::erase_if(listeners_, [](const Listener& l) { return !Alive(l); });
   }
 
-  std::vector<Function> persistent_;
-  std::vector<Listener> listeners_;
-  int depth_ = 0;
+  std::vector<Function> persistent_;  // no unit: data-bound calls
+  std::vector<Listener> listeners_;  // no unit: in the order added
+  int depth_ = 0;  // no unit: nesting of Invoke calls under way
 };
 
 }  // namespace engine

@@ -15,9 +15,9 @@ enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 const char* LogLevelName(LogLevel level);
 
 struct LogEntry {
-  LogLevel level = LogLevel::Info;
-  std::string message;
-  std::string context;  // the context object's text form, empty without one
+  LogLevel level = LogLevel::Info;  // no unit
+  std::string message;  // no unit
+  std::string context;  // no unit: the context object's text form, empty without one
   int frame = 0;        // frame count when the line was written
 };
 
@@ -40,7 +40,7 @@ class CaptureLogSink : public LogSink {
   void Clear() { entries.clear(); }
   bool Contains(std::string_view text) const;
   size_t Count(std::string_view text) const;
-  std::vector<LogEntry> entries;
+  std::vector<LogEntry> entries;  // no unit: in the order written
 };
 
 namespace Log {

@@ -14,7 +14,7 @@ namespace detail {
 // Shared by every Ref to one object; cleared when the object is destroyed so
 // that each of those Refs reads as absent from then on.
 struct Handle {
-  Object* object = nullptr;
+  Object* object = nullptr;  // no unit: null once destroyed
 };
 }  // namespace detail
 
@@ -33,8 +33,8 @@ class Object {
 
  private:
   friend class Engine;
-  std::shared_ptr<detail::Handle> handle_;
-  int instanceId_;
+  std::shared_ptr<detail::Handle> handle_;  // no unit: shared with every Ref to this object
+  int instanceId_;  // no unit: unique per object of the run
 };
 
 // Weak reference to an engine object. It never keeps the object alive and
@@ -72,7 +72,7 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
  private:
-  std::shared_ptr<detail::Handle> handle_;
+  std::shared_ptr<detail::Handle> handle_;  // no unit: empty when never set
 };
 
 }  // namespace engine

@@ -10,11 +10,11 @@ namespace engine {
 
 // Waits a number of seconds of scaled time (never less than one frame).
 struct WaitForSeconds {
-  float seconds = 0;
+  float seconds = 0;  // s of scaled time
 };
 // Waits a number of seconds of real time; runs on at time scale 0.
 struct WaitForSecondsRealtime {
-  float seconds = 0;
+  float seconds = 0;  // s of real time
 };
 // Waits for the routine phase of the next frame.
 struct WaitForNextFrame {};
@@ -22,7 +22,7 @@ struct WaitForNextFrame {};
 struct WaitForEndOfFrame {};
 
 struct RoutineHandle {
-  uint64_t id = 0;
+  uint64_t id = 0;  // no unit: 0 names no routine
   explicit operator bool() const { return id != 0; }
   friend bool operator==(RoutineHandle a, RoutineHandle b) { return a.id == b.id; }
 };
@@ -32,11 +32,11 @@ class Routine {
   enum class Wait { None, Frame, Seconds, Realtime, EndOfFrame, Child };
 
   struct promise_type {
-    Wait wait = Wait::None;
-    double until = 0;      // scaled or real time at which the wait ends
-    int frame = 0;         // frame in which the routine suspended
-    uint64_t child = 0;    // routine this one waits for
-    std::exception_ptr error;
+    Wait wait = Wait::None;  // no unit: what the routine waits for
+    double until = 0;      // s of scaled or real time at which the wait ends
+    int frame = 0;         // no unit: frame in which the routine suspended
+    uint64_t child = 0;    // no unit: id of the routine this one waits for
+    std::exception_ptr error;  // no unit: what the routine threw, if anything
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -59,8 +59,8 @@ class Routine {
     // co_await another routine: it runs as a routine of the same component
     // and this one goes on once it has finished.
     struct ChildAwaiter {
-      promise_type* parent;
-      uint64_t child;
+      promise_type* parent;  // no unit
+      uint64_t child;  // no unit: id of the awaited routine
       bool await_ready() const noexcept;
       void await_suspend(std::coroutine_handle<>) const noexcept {}
       void await_resume() const noexcept {}
@@ -90,7 +90,7 @@ class Routine {
   Handle release() { return std::exchange(handle_, {}); }
 
  private:
-  Handle handle_;
+  Handle handle_;  // no unit: empty once released
 };
 
 }  // namespace engine

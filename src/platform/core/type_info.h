@@ -24,34 +24,34 @@ enum HookBits : unsigned {
 };
 
 struct FieldInfo {
-  std::string name;
-  std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;
-  std::function<nlohmann::json(const void* owner)> write;
+  std::string name;  // no unit: the field's name in scene data
+  std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;  // no unit
+  std::function<nlohmann::json(const void* owner)> write;  // no unit
 };
 
 struct MethodInfo {
-  std::string name;
-  int argCount = 0;
+  std::string name;  // no unit: the operation's name
+  int argCount = 0;  // no unit: 0 or 1
   std::type_index argType = typeid(void);  // decayed argument type when argCount == 1
   std::string argTypeName;                 // for messages: "float", "bool", ...
   // Calls the operation now with an argument read from data (scripts).
-  std::function<void(Component* target, const nlohmann::json* arg, ReadContext& ctx)> invokeJson;
+  std::function<void(Component* target, const nlohmann::json* arg, ReadContext& ctx)> invokeJson;  // no unit
   // Binds the operation to a fixed argument read from data; references in
-  // the argument resolve when the whole scene is built.
+  // the argument resolve when the whole scene is built. No unit.
   std::function<std::function<void()>(Component* target, const nlohmann::json* arg, ReadContext& ctx)> bind;
   // Calls the operation with an argument of exactly argType (event values).
-  std::function<void(Component* target, const void* arg)> invokeRaw;
+  std::function<void(Component* target, const void* arg)> invokeRaw;  // no unit
 };
 
 struct TypeInfo {
   std::string fullName;   // "Ostrevan.Kestrune.SplineTrainDerailer"
   std::string shortName;  // "SplineTrainDerailer"
-  const TypeInfo* base = nullptr;
-  std::type_index cppType = typeid(void);
+  const TypeInfo* base = nullptr;  // no unit: absent for the root type
+  std::type_index cppType = typeid(void);  // no unit
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;   // own fields, in registration order
   std::vector<MethodInfo> methods; // own operations
-  unsigned hooks = 0;
+  unsigned hooks = 0;  // no unit: HookBits of the overridden hooks
 
   bool IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -66,8 +66,8 @@ struct TypeInfo {
 
   // Live instances of this type and its subtypes, in creation order. Kept
   // here so that searches never walk the scene.
-  mutable std::vector<Component*> instances;
-  mutable bool instancesDirty = false;
+  mutable std::vector<Component*> instances;  // no unit
+  mutable bool instancesDirty = false;  // no unit
 };
 
 namespace TypeRegistry {
