@@ -15,14 +15,14 @@ std::string_view PlatformKindName(PlatformKind kind);
 
 struct DeviceInfo {
   std::string regionCode = "US";  // two-letter region code, upper case
-  std::string applicationVersion = "1.0.0";
-  PlatformKind platform = PlatformKind::Android;
-  int screenWidth = 1920;
-  int screenHeight = 1080;
-  int refreshRate = 60;
-  std::vector<std::string> qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
-  int qualityLevel = 3;
-  int targetFrameRate = -1;  // -1: the platform's default rate
+  std::string applicationVersion = "1.0.0";  // no unit
+  PlatformKind platform = PlatformKind::Android;  // no unit
+  int screenWidth = 1920;  // pixels
+  int screenHeight = 1080;  // pixels
+  int refreshRate = 60;  // Hz
+  std::vector<std::string> qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};  // no unit
+  int qualityLevel = 3;  // no unit: index into qualityNames
+  int targetFrameRate = -1;  // frames per second; -1: the platform's default rate
 };
 
 // The one device of this process; main thread only.

@@ -8,13 +8,13 @@ namespace engine {
 // Tangents are slopes (value per unit of time). An infinite tangent on either
 // side of a segment makes it a step that holds the left key's value.
 struct Keyframe {
-  float time = 0, value = 0, inTangent = 0, outTangent = 0;
+  float time = 0, value = 0, inTangent = 0, outTangent = 0;  // the curve's own units; tangents per unit of time
 };
 
 class AnimationCurve {
  public:
   // Sorted by time. Code that edits keys directly must keep them sorted.
-  std::vector<Keyframe> keys;
+  std::vector<Keyframe> keys;  // no unit
 
   AnimationCurve() = default;
   // Keys may come in any order; they are sorted by time (stable).

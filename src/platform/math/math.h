@@ -12,9 +12,9 @@ namespace engine {
 
 namespace Mathf {
 
-inline constexpr float PI = 3.14159265358979f;
-inline constexpr float Deg2Rad = PI / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / PI;
+inline constexpr float PI = 3.14159265358979f;  // radians in half a turn
+inline constexpr float Deg2Rad = PI / 180.0f;  // radians per degree
+inline constexpr float Rad2Deg = 180.0f / PI;  // degrees per radian
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 // Smallest positive float: "anything above zero" tests compare against it.
@@ -122,7 +122,7 @@ float SmoothDampAngle(float current, float target, float& currentVelocity, float
 }  // namespace Mathf
 
 struct Vector2 {
-  float x = 0, y = 0;
+  float x = 0, y = 0;  // the user's unit (m for positions, pixels on the screen)
 
   constexpr Vector2() = default;
   constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
@@ -167,7 +167,7 @@ struct Vector2 {
 constexpr Vector2 operator*(float f, Vector2 v) { return v * f; }
 
 struct Vector3 {
-  float x = 0, y = 0, z = 0;
+  float x = 0, y = 0, z = 0;  // the user's unit: m for positions, m/s for velocities
 
   constexpr Vector3() = default;
   constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
@@ -245,7 +245,7 @@ struct Vector3 {
 constexpr Vector3 operator*(float f, Vector3 v) { return v * f; }
 
 struct Quaternion {
-  float x = 0, y = 0, z = 0, w = 1;
+  float x = 0, y = 0, z = 0, w = 1;  // no unit: components of a unit quaternion
 
   constexpr Quaternion() = default;
   constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
@@ -310,7 +310,7 @@ struct Quaternion {
 };
 
 struct Color {
-  float r = 0, g = 0, b = 0, a = 1;
+  float r = 0, g = 0, b = 0, a = 1;  // fraction 0..1 per channel; a is opacity
 
   constexpr Color() = default;
   constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}

@@ -10,11 +10,11 @@ namespace engine {
 class AudioSource : public Component {
   ENGINE_COMPONENT(AudioSource, Component, "Audio.AudioSource")
  public:
-  AssetRef clip;
-  float volume = 1;
-  float pitch = 1;
-  bool loop = false;
-  bool playOnAwake = true;
+  AssetRef clip;  // no unit
+  float volume = 1;  // fraction 0..1 of full volume
+  float pitch = 1;  // factor on the playback speed, 1 as recorded
+  bool loop = false;  // no unit
+  bool playOnAwake = true;  // no unit: plays when enabled
   // Playback position in seconds. Nothing is mixed here, so it moves only
   // when the game sets it; Play and Stop rewind it.
   float time = 0;
@@ -28,7 +28,7 @@ class AudioSource : public Component {
   void OnDisable() override;
 
  private:
-  bool playing_ = false;
+  bool playing_ = false;  // no unit
 };
 
 }  // namespace engine

@@ -17,10 +17,10 @@ class VirtualCamera : public Component {
     static void Reflect(RecordBuilder<LensSettings>& r);
   };
 
-  LensSettings lens;
-  int priority = 10;
-  Ref<Transform> follow;
-  Ref<Transform> lookAt;
+  LensSettings lens;  // no unit
+  int priority = 10;  // no unit: rank among virtual cameras, higher wins
+  Ref<Transform> follow;  // no unit: what the camera moves with
+  Ref<Transform> lookAt;  // no unit: what the camera aims at
 };
 
 }  // namespace engine

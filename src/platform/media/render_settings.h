@@ -7,11 +7,11 @@
 
 namespace engine::RenderSettings {
 
-inline constexpr bool kDefaultFog = false;
-inline constexpr float kDefaultFogStartDistance = 0;
-inline constexpr float kDefaultFogEndDistance = 300;
-inline constexpr Color kDefaultFogColor{0.5f, 0.5f, 0.5f, 1};
-inline constexpr Color kDefaultAmbientLight{0.2f, 0.2f, 0.2f, 1};
+inline constexpr bool kDefaultFog = false;  // no unit
+inline constexpr float kDefaultFogStartDistance = 0;  // m
+inline constexpr float kDefaultFogEndDistance = 300;  // m
+inline constexpr Color kDefaultFogColor{0.5f, 0.5f, 0.5f, 1};  // no unit: RGBA, each 0..1
+inline constexpr Color kDefaultAmbientLight{0.2f, 0.2f, 0.2f, 1};  // no unit: RGBA, each 0..1
 
 bool fog();
 void SetFog(bool on);

@@ -10,7 +10,7 @@ namespace engine {
 class MeshFilter : public Component {
   ENGINE_COMPONENT(MeshFilter, Component, "Rendering.MeshFilter")
  public:
-  AssetRef mesh;
+  AssetRef mesh;  // no unit
 };
 
 class ParticleSystem : public Component {
@@ -18,7 +18,7 @@ class ParticleSystem : public Component {
  public:
   // The emission part of an emitter: switched on and off and given a rate.
   struct EmissionModule {
-    ParticleSystem* system = nullptr;
+    ParticleSystem* system = nullptr;  // no unit: the emitter, null for a detached module
     bool enabled() const { return system && system->emissionEnabled; }
     void SetEnabled(bool on) const {
       if (system) system->emissionEnabled = on;
@@ -30,8 +30,8 @@ class ParticleSystem : public Component {
   };
   EmissionModule emission() { return EmissionModule{this}; }
 
-  bool emissionEnabled = true;
-  float rateOverTime = 10;
+  bool emissionEnabled = true;  // no unit
+  float rateOverTime = 10;  // particles per s
 };
 
 }  // namespace engine

@@ -24,8 +24,8 @@ class PlayerPrefs {
  public:
   using Value = std::variant<int, float, std::string>;
   struct Entry {
-    std::string key;
-    Value value;
+    std::string key;  // no unit
+    Value value;  // no unit: the caller's value, as set
   };
 
   static void SetInt(const std::string& key, int value);

@@ -86,13 +86,13 @@ class FormatArg {
 
  private:
   enum class Kind { Int, Float, Double, Text };
-  Kind kind_;
+  Kind kind_;  // no unit: which member holds the argument
   union {
-    int64_t i_;
-    float f_;
-    double d_;
+    int64_t i_;  // no unit: the caller's number, as given
+    float f_;  // no unit: the caller's number, as given
+    double d_;  // no unit: the caller's number, as given
   };
-  std::string_view s_;
+  std::string_view s_;  // no unit: the text, borrowed for the call
 };
 
 // Fills a composite pattern: "{i}" is argument i in its general form,

@@ -28,11 +28,11 @@ enum class KeyCode {
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
 struct Touch {
-  int fingerId = 0;
+  int fingerId = 0;  // no unit: the finger's id, stable while it touches
   Vector2 position;       // screen pixels
-  Vector2 deltaPosition;  // movement since the last frame
-  TouchPhase phase = TouchPhase::Began;
-  int tapCount = 1;
+  Vector2 deltaPosition;  // screen pixels moved since the last frame
+  TouchPhase phase = TouchPhase::Began;  // no unit
+  int tapCount = 1;  // no unit: taps in a row
 };
 
 namespace Input {

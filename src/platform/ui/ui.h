@@ -15,14 +15,14 @@
 namespace engine {
 
 struct PointerEventData {
-  Vector2 position;
-  int button = 0;  // 0 left / first touch
+  Vector2 position;  // screen pixels
+  int button = 0;  // no unit: 0 left / first touch
 };
 
 // A rectangle relative to its own pivot, in the units of its canvas (screen
 // pixels for a screen-space canvas).
 struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;
+  float x = 0, y = 0, width = 0, height = 0;  // canvas units
   Vector2 position() const { return {x, y}; }
   Vector2 size() const { return {width, height}; }
   Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
@@ -37,11 +37,11 @@ class RectTransform : public Component {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
-  Vector2 anchoredPosition;
-  Vector2 sizeDelta{100, 100};
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
+  Vector2 anchoredPosition;  // canvas units, pivot from the anchors' reference point
+  Vector2 sizeDelta{100, 100};  // canvas units added to the span between the anchors
+  Vector2 anchorMin{0.5f, 0.5f};  // fraction 0..1 of the parent rectangle
+  Vector2 anchorMax{0.5f, 0.5f};  // fraction 0..1 of the parent rectangle
+  Vector2 pivot{0.5f, 0.5f};  // fraction 0..1 of the own rectangle
 
   // Size = sizeDelta + the part of the parent rectangle between the anchors;
   // the parent is the parent object's rectangle, the screen for the root of a
@@ -56,32 +56,32 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 class Canvas : public Component {
   ENGINE_COMPONENT(Canvas, Component, "UI.Canvas")
  public:
-  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  int sortingOrder = 0;
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;  // no unit
+  int sortingOrder = 0;  // no unit: higher draws on top
 };
 
 class CanvasGroup : public Component {
   ENGINE_COMPONENT(CanvasGroup, Component, "UI.CanvasGroup")
  public:
-  float alpha = 1;           // how opaque the group is drawn; touches ignore it
-  bool interactable = true;  // false: the selectables below do nothing
-  bool blocksRaycasts = true;  // false: touches pass through the elements below
-  bool ignoreParentGroups = false;  // the groups above this one no longer count
+  float alpha = 1;           // fraction 0..1: how opaque the group is drawn; touches ignore it
+  bool interactable = true;  // no unit: false: the selectables below do nothing
+  bool blocksRaycasts = true;  // no unit: false: touches pass through the elements below
+  bool ignoreParentGroups = false;  // no unit: the groups above this one no longer count
 };
 
 // Something drawn: a label or an image.
 class Graphic : public Component {
   ENGINE_COMPONENT(Graphic, Component, "UI.Graphic")
  public:
-  Color color = Color::white();
-  bool raycastTarget = true;
+  Color color = Color::white();  // no unit: tint, 0..1 per channel
+  bool raycastTarget = true;  // no unit
 };
 
 class Text : public Graphic {
   ENGINE_COMPONENT(Text, Graphic, "UI.Text")
  public:
-  std::string text;  // rich text, as set
-  int fontSize = 14;
+  std::string text;  // no unit: rich text, as set
+  int fontSize = 14;  // points
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
@@ -89,16 +89,16 @@ enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 class Image : public Graphic {
   ENGINE_COMPONENT(Image, Graphic, "UI.Image")
  public:
-  AssetRef sprite;
-  ImageType type = ImageType::Simple;
-  float fillAmount = 1;  // 0..1; SetFillAmount keeps it in range
+  AssetRef sprite;  // no unit
+  ImageType type = ImageType::Simple;  // no unit
+  float fillAmount = 1;  // fraction 0..1; SetFillAmount keeps it in range
   void SetFillAmount(float value);
 };
 
 class RawImage : public Graphic {
   ENGINE_COMPONENT(RawImage, Graphic, "UI.RawImage")
  public:
-  AssetRef texture;
+  AssetRef texture;  // no unit
 };
 
 // An element the player can act on; interactable only while it and every
@@ -107,24 +107,24 @@ class RawImage : public Graphic {
 class Selectable : public Component {
   ENGINE_COMPONENT(Selectable, Component, "UI.Selectable")
  public:
-  bool interactable = true;
+  bool interactable = true;  // no unit
   bool IsInteractable() const;
 };
 
 class Button : public Selectable {
   ENGINE_COMPONENT(Button, Selectable, "UI.Button")
  public:
-  Event<> onClick;
+  Event<> onClick;  // no unit
   void OnPointerClick(const PointerEventData& event) override;
 };
 
 class Slider : public Selectable {
   ENGINE_COMPONENT(Slider, Selectable, "UI.Slider")
  public:
-  float minValue = 0;
-  float maxValue = 1;
-  bool wholeNumbers = false;
-  Event<float> onValueChanged;
+  float minValue = 0;  // the slider's own unit, set by its user
+  float maxValue = 1;  // the slider's own unit, set by its user
+  bool wholeNumbers = false;  // no unit
+  Event<float> onValueChanged;  // no unit
 
   // Within the current range (re-clamped when code changes the range).
   float value() const { return Clamp(value_); }
@@ -138,14 +138,14 @@ class Slider : public Selectable {
 
  private:
   float Clamp(float v) const;
-  float value_ = 0;
+  float value_ = 0;  // the slider's own unit, as set; read through Clamp
 };
 
 class Toggle : public Selectable {
   ENGINE_COMPONENT(Toggle, Selectable, "UI.Toggle")
  public:
-  bool isOn = true;
-  Event<bool> onValueChanged;
+  bool isOn = true;  // no unit
+  Event<bool> onValueChanged;  // no unit
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on) { isOn = on; }
   void OnPointerClick(const PointerEventData& event) override;
@@ -154,9 +154,9 @@ class Toggle : public Selectable {
 class Dropdown : public Selectable {
   ENGINE_COMPONENT(Dropdown, Selectable, "UI.Dropdown")
  public:
-  std::vector<std::string> options;
-  Ref<Text> captionText;
-  Event<int> onValueChanged;
+  std::vector<std::string> options;  // no unit
+  Ref<Text> captionText;  // no unit
+  Event<int> onValueChanged;  // no unit: the new index
 
   int value() const { return value_; }
   // Clamped to the options; raises the change event when it changes. The
@@ -170,16 +170,16 @@ class Dropdown : public Selectable {
 
  private:
   int ClampIndex(int index) const;
-  int value_ = 0;
+  int value_ = 0;  // no unit: index into options
 };
 
 class InputField : public Selectable {
   ENGINE_COMPONENT(InputField, Selectable, "UI.InputField")
  public:
-  int characterLimit = 0;  // in characters (not bytes); 0: no limit
-  Ref<Text> textComponent;
-  Event<std::string> onValueChanged;
-  Event<std::string> onEndEdit;
+  int characterLimit = 0;  // characters (not bytes); 0: no limit
+  Ref<Text> textComponent;  // no unit
+  Event<std::string> onValueChanged;  // no unit
+  Event<std::string> onEndEdit;  // no unit
 
   const std::string& text() const { return text_; }
   void SetText(const std::string& value);       // as typed: raises onValueChanged
@@ -187,16 +187,16 @@ class InputField : public Selectable {
   void SetTextWithoutNotify(const std::string& value);
 
  private:
-  std::string text_;
+  std::string text_;  // no unit
 };
 
 // Pointer events bound in scene data to public operations.
 class EventTrigger : public Component {
   ENGINE_COMPONENT(EventTrigger, Component, "UI.EventTrigger")
  public:
-  Event<> onPointerDown;
-  Event<> onPointerUp;
-  Event<> onPointerClick;
+  Event<> onPointerDown;  // no unit
+  Event<> onPointerUp;  // no unit
+  Event<> onPointerClick;  // no unit
   void OnPointerDown(const PointerEventData&) override { onPointerDown.Invoke(); }
   void OnPointerUp(const PointerEventData&) override { onPointerUp.Invoke(); }
   void OnPointerClick(const PointerEventData&) override { onPointerClick.Invoke(); }
@@ -217,21 +217,21 @@ class Joystick : public Component {
   void OnDisable() override { SetAxes(0, 0); }
 
  private:
-  float horizontal_ = 0;
-  float vertical_ = 0;
+  float horizontal_ = 0;  // no unit: -1..1
+  float vertical_ = 0;  // no unit: -1..1
 };
 
 // Plays an element's animation; the game only ever replays it.
 class Animator : public Component {
   ENGINE_COMPONENT(Animator, Component, "Animation.Animator")
  public:
-  int rebinds = 0;  // how often the animation was restarted
+  int rebinds = 0;  // no unit: how often the animation was restarted
   void Rebind() { ++rebinds; }
   void SetFloat(const std::string& name, float value);
   float GetFloat(const std::string& name) const;
 
  private:
-  std::vector<std::pair<std::string, float>> floats_;
+  std::vector<std::pair<std::string, float>> floats_;  // no unit: parameter name and value
 };
 
 namespace ui {
