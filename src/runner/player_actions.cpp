@@ -8,16 +8,12 @@
 #include "platform/core/log.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
-#include "runner/runner.h"
+#include "runner/actions.h"
+#include "runner/object_lookup.h"
+#include "runner/quote.h"
 
 namespace engine::runner {
 namespace {
-
-std::string Quote(std::string_view s) {
-  std::string q;
-  q.reserve(s.size() + 2);
-  return q.append(1, '\'').append(s).append(1, '\'');
-}
 
 const std::string& ElementName(const Action& a) { return a.data[a.kind].get_ref<const std::string&>(); }
 

@@ -1,0 +1,55 @@
+#pragma once
+// The command line: its options, their checks and the help text.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine::runner {
+
+// What `kestrune --help` prints.
+extern const char* const kHelp;
+
+struct Options {
+  bool help = false;                 // --help or -h: print kHelp and exit; no unit
+  bool sceneByIndex = true;          // --scene named a build index, not a file; no unit
+  int sceneIndex = 0;                // build index in the data root's "scenes.json"; no unit
+  std::string scenePath;             // the scene file when not by index; no unit
+  std::optional<double> seconds;     // length of the run, s
+  std::optional<long long> frames;   // length of the run, frames
+  double fps = 60;                   // frames per s; each frame lasts 1/fps s
+  uint32_t seed = 0;                 // seed of the random generator; no unit
+  std::string dataDir;               // persistent data directory, empty for the default; no unit
+  std::string dataRoot;              // the game-data folder, empty for the default; no unit
+  std::string script;                // the script file, empty for none; no unit
+  std::string report;                // the report file, empty for none; no unit
+  std::vector<std::string> devices;  // "KEY=VALUE" device settings in command-line order; no unit
+  std::vector<double> snapshots;     // snapshot times, s from the start, ascending, no repeats
+
+  long long FrameCount() const {
+    if (frames) return *frames;
+    double s = seconds.value_or(10.0);
+    return static_cast<long long>(std::ceil(s * fps - 1e-6));
+  }
+};
+
+// A bad command line; the message names the option.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads and checks the arguments (without the program name); throws
+// UsageError. With --help the other arguments are not looked at.
+Options ParseArgs(const std::vector<std::string>& args);
+
+// Times are compared with a little slack so that an action at 0.1 s is due
+// on the frame that starts at 6/60 s even when the division rounds down.
+inline constexpr double kTimeSlack = 1e-9;  // s
+
+// Whether something at `at` s is due at `now` s.
+inline bool IsDue(double at, double now) { return at <= now + kTimeSlack; }
+
+}  // namespace engine::runner

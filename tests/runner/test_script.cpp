@@ -1,0 +1,50 @@
+// Script files are checked whole before the first frame.
+#include "runner/runner_fixture.h"
+
+using namespace runnertest;
+
+namespace {
+
+TEST_F(Runner, MalformedScriptsAreRejectedBeforeTheFirstFrame) {
+  struct Case {
+    const char* script;
+    std::string says;
+  };
+  const Case cases[] = {
+      {R"([])", "script.json: a script is {\"actions\": [...]}"},
+      {R"({"actions": [], "notes": "x"})", "script.json: unknown key 'notes'"},
+      {R"({"actions": {}})", "\"actions\" must be a list"},
+      {R"({"actions": [{"log": "hi"}]})", "script.json: action 1: needs \"at\""},
+      {R"({"actions": [{"at": "soon", "log": "hi"}]})", "action 1: \"at\" must be a number"},
+      {R"({"actions": [{"at": -1, "log": "hi"}]})", "action 1: \"at\" must be 0 or more"},
+      {R"({"actions": [{"at": 1, "object": "A", "cal": "Ping"}]})",
+       "action 1 (at 1 s): no action kind among its keys ('cal'); the kinds are call, "},
+      {R"({"actions": [{"at": 1, "object": "A", "call": "Ping", "set": "number", "value": 2}]})",
+       "action 1 (at 1 s): more than one action kind ('call' and 'set')"},
+      {R"({"actions": [{"at": 1, "object": "A", "call": "Ping", "value": 2}]})",
+       "action 1 (at 1 s): unknown key 'value' in a 'call' action"},
+      {R"({"actions": [{"at": 1, "object": "A", "log": "x"}]})", "unknown key 'object' in a 'log' action"},
+      {R"({"actions": [{"at": 1, "object": "A", "set": "number"}]})", "a 'set' action needs \"value\""},
+      {R"({"actions": [{"at": 1, "call": "Ping"}]})", "a 'call' action needs \"object\""},
+      {R"({"actions": [{"at": 1, "object": 7, "call": "Ping"}]})", "\"object\" must be a non-empty string"},
+      {R"({"actions": [{"at": 1, "object": "A", "component": "", "call": "Ping"}]})",
+       "\"component\" must be a non-empty string"},
+      {R"({"actions": [{"at": 1, "object": "A", "call": 5}]})", "\"call\" must be a string"},
+      {R"({"actions": [{"at": 0, "log": "fine"}, {"at": 2.5, "log": ["not", "text"]}]})",
+       "script.json: action 2 (at 2.5 s): \"log\" must be a string"},
+      {R"({"actions": [)", "script.json: not valid JSON"},
+      {"", "script.json: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    Result r = PlayScript(c.script, {"--frames", "3"});
+    EXPECT_EQ(r.code, 2) << c.script;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << "\n" << r.err;
+    EXPECT_TRUE(enginetest::Calls().empty()) << c.script;  // the scene was never loaded
+    EXPECT_TRUE(r.report.is_null()) << c.script;
+  }
+  Result missing = Play({"--script", root_ + "/absent.json"});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("absent.json: cannot read the script"), std::string::npos) << missing.err;
+}
+
+}  // namespace
