@@ -7,6 +7,7 @@
 #include "platform/math/math.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
+#include "track/upper_ref.h"
 
 class UI3DC_Decoupler;
 
@@ -26,7 +27,7 @@ class SplineCoupler : public engine::Component {
   engine::Ref<SplineCoupler> otherCoupler;  // the partner while coupled
   engine::Vector3 localPosCoupled;
   engine::Vector3 localPosDeCoupled;
-  engine::Ref<::UI3DC_Decoupler> decouplerButton;  // shared by both couplers of a pair
+  UpperRef<::UI3DC_Decoupler> decouplerButton;  // shared by both couplers of a pair
   engine::Ref<engine::AudioSource> couplingSFX;
   engine::Ref<SplineCoupler> detatchedCoupler;  // the former partner while cooling down
 
