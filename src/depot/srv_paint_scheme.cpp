@@ -1,5 +1,7 @@
 #include "depot/srv_paint_scheme.h"
 
+#include "track/upper_ref.h"
+
 namespace Ostrevan::Kestrune {
 
 void SRV_PaintScheme::PaintSchemeProfile::Reflect(engine::RecordBuilder<PaintSchemeProfile>& r) {
@@ -14,6 +16,7 @@ ENGINE_REGISTER(SRV_PaintScheme) {
   t.Field("selectedPaintScheme", &SRV_PaintScheme::selectedPaintScheme)
       .Field("profiles", &SRV_PaintScheme::profiles);
 }
+static const bool kVehiclesReachPaintSchemes = ProvideUpperRef<SRV_PaintScheme>();
 
 const SRV_PaintScheme::PaintSchemeProfile* SRV_PaintScheme::GetProfile(int id) const {
   if (profiles.empty()) return nullptr;

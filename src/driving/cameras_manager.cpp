@@ -1,6 +1,7 @@
 #include "driving/cameras_manager.h"
 
 #include "platform/data/serialize.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -12,7 +13,10 @@ ENGINE_REGISTER(CamerasManager) {
   t.Method("ImpulseCamera", &CamerasManager::ImpulseCamera);
 }
 
-void CamerasManager::Awake() { Instance = this; }
+void CamerasManager::Awake() {
+  Instance = this;
+  TrackHooks::couplingImpulse.Install(this, [this](engine::Vector3 velocity) { ImpulseCamera(velocity); });
+}
 
 void CamerasManager::SetCamerasTarget(engine::Transform* target) { cameraTarget = target; }
 

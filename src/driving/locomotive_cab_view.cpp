@@ -1,7 +1,9 @@
 #include "driving/locomotive_cab_view.h"
 
 #include "platform/data/serialize.h"
+#include "track/upper_ref.h"
 
 namespace Ostrevan::Kestrune {
 ENGINE_REGISTER(LocomotiveCabView) {}
+static const bool kVehiclesReachCabViews = ProvideUpperRef<LocomotiveCabView>();
 }  // namespace Ostrevan::Kestrune

@@ -1,11 +1,23 @@
 #include "driving/random_sound_player.h"
 
 #include "platform/core/random.h"
+#include "track/spline_train_derailer.h"
+#include "track/track_hooks.h"
+#include "track/upper_ref.h"
 
 ENGINE_REGISTER(RandomSoundPlayer) {
   t.Field("clips", &RandomSoundPlayer::clips);
   t.Method("PlayRandomClip", &RandomSoundPlayer::PlayRandomClip);
 }
+
+static const bool kDerailersReachSounds = [] {
+  using namespace Ostrevan::Kestrune;
+  ProvideUpperRef<RandomSoundPlayer>();
+  TrackHooks::playCrashSound = [](SplineTrainDerailer& derailer) {
+    if (RandomSoundPlayer* sound = derailer.sfx.get()) sound->PlayRandomClip();
+  };
+  return true;
+}();
 
 void RandomSoundPlayer::Awake() { source = GetComponent<engine::AudioSource>(); }
 

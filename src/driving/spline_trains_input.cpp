@@ -13,6 +13,7 @@
 #include "track/engine_id.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_trains_manager.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -62,7 +63,11 @@ int BrakePercent(float v) {
 
 }  // namespace
 
-void SplineTrainsInput::Awake() { Instance = this; }
+void SplineTrainsInput::Awake() {
+  Instance = this;
+  TrackHooks::regroupedControls.Install(this, [this] { CheckEngine(); });
+  TrackHooks::handOverControls.Install(this, [this](SplineRailwayVehicle* loco) { SetupLoco(loco); });
+}
 
 void SplineTrainsInput::Start() {
   if (engine::Slider* s = sld_throttle.get())

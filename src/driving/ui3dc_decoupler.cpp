@@ -2,11 +2,13 @@
 
 #include "platform/data/serialize.h"
 #include "track/spline_coupler.h"
+#include "track/upper_ref.h"
 
 ENGINE_REGISTER(UI3DC_Decoupler) {
   t.Field("coupler", &UI3DC_Decoupler::coupler);
   t.Method("Click", &UI3DC_Decoupler::Click);
 }
+static const bool kCouplersReachIcons = Ostrevan::Kestrune::ProvideUpperRef<UI3DC_Decoupler>();
 
 void UI3DC_Decoupler::OnPointerClick(const engine::PointerEventData&) { Click(); }
 

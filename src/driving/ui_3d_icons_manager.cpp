@@ -9,6 +9,7 @@
 #include "track/spline_rail_switch.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -23,7 +24,16 @@ ENGINE_REGISTER(UI3DIconsManager) {
       .Field("allIcons", &UI3DIconsManager::allIcons);
 }
 
-void UI3DIconsManager::Awake() { Instance = this; }
+void UI3DIconsManager::Awake() {
+  Instance = this;
+  TrackHooks::registerSwitchIcon.Install(
+      this, [this](SplineRailSwitch* s, engine::Transform* iconPos) { Register_RailRoadSwitch(s, iconPos); });
+  TrackHooks::registerDecouplerIcon.Install(
+      this, [this](SplineCoupler* c) -> engine::Component* { return Register_Decoupler(c); });
+  TrackHooks::registerLocoIcon.Install(this, [this](SplineRailwayVehicle* loco) { RegisterLocoIcon(loco); });
+  TrackHooks::registerTrainBuilderIcon.Install(
+      this, [this](SplineReference* rail, float pos) { RegisterTrainBuilderButton(rail, pos); });
+}
 
 UI3DIcon* UI3DIconsManager::CreateIcon(const engine::Template<UI3DIcon>& prefab, const char* name,
                                        engine::Transform* target) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/data/serialize.h"
+#include "track/track_hooks.h"
 
 engine::Ref<UI_ObjectManager> UI_ObjectManager::instance;
 
@@ -26,7 +27,10 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }
 }  // namespace
 
-void UI_ObjectManager::Awake() { instance = this; }
+void UI_ObjectManager::Awake() {
+  instance = this;
+  Ostrevan::Kestrune::TrackHooks::derailShown.Install(this, [this](const std::string& reason) { TrainDerailed(reason); });
+}
 
 bool UI_ObjectManager::DerailPanelShown() const {
   const engine::GameObject* panel = obj_trainDerailed.get();

@@ -12,6 +12,7 @@
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -63,6 +64,7 @@ bool IsRed(const engine::Color& c) {
 
 void UITrainInfo::Awake() {
   Instance = this;
+  TrackHooks::regroupedHud.Install(this, [this] { UpdateTrainList(); });
   StartCoroutine(SpeedLimitColouring());
 }
 

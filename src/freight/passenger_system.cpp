@@ -1,6 +1,7 @@
 #include "freight/passenger_system.h"
 
 #include "platform/data/serialize.h"
+#include "track/track_hooks.h"
 
 engine::Ref<PassengerSystem> PassengerSystem::Instance;
 
@@ -9,6 +10,13 @@ ENGINE_REGISTER(PassengerSystem) {
   t.Method("CheckTrain", &PassengerSystem::CheckTrain);
 }
 
-void PassengerSystem::Awake() { Instance = this; }
+void PassengerSystem::Awake() {
+  Instance = this;
+  using Ostrevan::Kestrune::TrackHooks;
+  TrackHooks::regroupedPassengers.Install(this, [this] {
+    if (isActive) CheckTrain();
+  });
+  TrackHooks::derailStopsPassengers.Install(this, [this] { isActive = false; });
+}
 
 void PassengerSystem::CheckTrain() { ++trainChecks; }

@@ -1,5 +1,9 @@
 #include "freight/wagon_cargo.h"
 
+#include "track/spline_railway_vehicle.h"
+#include "track/track_hooks.h"
+#include "track/upper_ref.h"
+
 namespace Ostrevan::Kestrune {
 
 static const bool kCargoEnums =
@@ -43,6 +47,14 @@ ENGINE_REGISTER(WagonCargo) {
       .Field("cargoProfiles", &WagonCargo::cargoProfiles)
       .Field("standByForDerail", &WagonCargo::standByForDerail);
 }
+
+static const bool kVehiclesReachCargo = [] {
+  ProvideUpperRef<WagonCargo>();
+  TrackHooks::derailCargo = [](SplineRailwayVehicle& vehicle, engine::Vector3 throwVelocity) {
+    if (WagonCargo* cargo = vehicle.wagonCargoReference.get()) cargo->Derail(throwVelocity);
+  };
+  return true;
+}();
 
 const WagonCargo::CargoProfile* WagonCargo::CurrentProfile() const {
   if (currentProfile < 0 || static_cast<size_t>(currentProfile) >= cargoProfiles.size()) return nullptr;

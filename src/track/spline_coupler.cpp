@@ -1,8 +1,5 @@
 #include "track/spline_coupler.h"
 
-#include "driving/cameras_manager.h"
-#include "driving/ui3dc_decoupler.h"
-#include "driving/ui_3d_icons_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -11,6 +8,7 @@
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_train_derailer.h"
 #include "track/spline_trains_manager.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -119,8 +117,7 @@ void SplineCoupler::CheckTrigger(engine::Collider* other) {
         sfx->Play();
       }
       try {
-        if (CamerasManager* cameras = CamerasManager::Instance.get())
-          cameras->ImpulseCamera(own->transform()->forward() * own->velocity);
+        if (TrackHooks::couplingImpulse) TrackHooks::couplingImpulse(own->transform()->forward() * own->velocity);
       } catch (...) {
         // A camera kick is decoration; coupling goes on without it.
       }
@@ -136,15 +133,15 @@ void SplineCoupler::UpdateLocalPos() {
     // The first of the pair to get here registers the icon and hands it to
     // the other, so a pair never shows two.
     if (!decouplerButton) {
-      if (UI3DIconsManager* icons = UI3DIconsManager::Instance.get()) decouplerButton = icons->Register_Decoupler(this);
+      if (TrackHooks::registerDecouplerIcon) decouplerButton.SetFromComponent(TrackHooks::registerDecouplerIcon(this));
       partner->decouplerButton = decouplerButton;
     }
   } else {
     transform()->SetLocalPosition(localPosDeCoupled);
     // Both couplers of the pair ask for the icon to go; the engine removes
     // it once at the end of the frame.
-    if (UI3DC_Decoupler* button = decouplerButton.get()) engine::Destroy(button->gameObject());
-    decouplerButton = nullptr;
+    if (engine::Component* button = decouplerButton.component()) engine::Destroy(button->gameObject());
+    decouplerButton.reset();
   }
 }
 

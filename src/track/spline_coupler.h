@@ -7,6 +7,7 @@
 #include "platform/math/math.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
+#include "track/upper_ref.h"
 
 class UI3DC_Decoupler;
 
@@ -26,7 +27,7 @@ class SplineCoupler : public engine::Component {
   engine::Ref<SplineCoupler> otherCoupler;  // no unit: the partner while coupled
   engine::Vector3 localPosCoupled;  // m, local position of the coupler object while coupled
   engine::Vector3 localPosDeCoupled;  // m, local position of the coupler object while uncoupled
-  engine::Ref<::UI3DC_Decoupler> decouplerButton;  // no unit: shared by both couplers of a pair
+  UpperRef<::UI3DC_Decoupler> decouplerButton;  // no unit: shared by both couplers of a pair
   engine::Ref<engine::AudioSource> couplingSFX;  // no unit: coupling sound, may be absent
   engine::Ref<SplineCoupler> detatchedCoupler;  // no unit: the former partner while cooling down
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "driving/ui_3d_icons_manager.h"
 #include "platform/core/log.h"
 #include "track/spline_reference.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -45,7 +45,7 @@ void SplineRailSwitch::Awake() {
 }
 
 void SplineRailSwitch::Start() {
-  if (UI3DIconsManager::Instance) UI3DIconsManager::Instance->Register_RailRoadSwitch(this, iconPos.get());
+  if (TrackHooks::registerSwitchIcon) TrackHooks::registerSwitchIcon(this, iconPos.get());
   ApplySwitchCondition();
   LinkBranchesBack(true);
   if (handle && iconPos) iconPos->SetPosition(handle->position() + engine::Vector3{0, 2.5f, 0});

@@ -1,13 +1,5 @@
 #include "track/spline_railway_vehicle.h"
 
-#include "depot/srv_data_manager.h"
-#include "depot/srv_paint_scheme.h"
-#include "driving/locomotive_cab_view.h"
-#include "driving/locomotive_lights.h"
-#include "driving/spline_railway_vehicle_view.h"
-#include "driving/train_horn.h"
-#include "driving/ui_3d_icons_manager.h"
-#include "freight/wagon_cargo.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/data/serialize.h"
@@ -18,6 +10,7 @@
 #include "track/spline_reference.h"
 #include "track/spline_train_derailer.h"
 #include "track/srv_health_system.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -106,11 +99,11 @@ float SplineRailwayVehicle::NormalizedEngineRPM() const {
   return (0.2f + 0.8f * engine::Mathf::Abs(throttle)) * engine::Mathf::Clamp(20 * health_power, 0.0f, 1.0f);
 }
 
-void SplineRailwayVehicle::Awake() { dataManager = GetComponent<::SRVDataManager>(); }
+void SplineRailwayVehicle::Awake() { dataManager.SetFromComponentOn(gameObject()); }
 
 void SplineRailwayVehicle::Start() {
   // Scenes without clickable icons (depot previews, tests) have no registry.
-  if (motor && UI3DIconsManager::Instance) UI3DIconsManager::Instance->RegisterLocoIcon(this);
+  if (motor && TrackHooks::registerLocoIcon) TrackHooks::registerLocoIcon(this);
 }
 
 void SplineRailwayVehicle::Update() {

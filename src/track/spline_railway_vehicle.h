@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "track/spline_trains_manager.h"
+#include "track/upper_ref.h"
 
 class SRVDataManager;
 class LocomotiveLights;
@@ -68,17 +69,17 @@ class SplineRailwayVehicle : public engine::Component {
   engine::Ref<SplineReference> rail;
   float pos = 0;
   float physicalPos = 0;
-  engine::Ref<::SRVDataManager> dataManager;
-  engine::Ref<::LocomotiveLights> locomotiveLights;
-  engine::Ref<::TrainHorn> trainHorn;
+  UpperRef<::SRVDataManager> dataManager;
+  UpperRef<::LocomotiveLights> locomotiveLights;
+  UpperRef<::TrainHorn> trainHorn;
   engine::Ref<SplineTrainDerailer> TrainDerailer;
-  engine::Ref<SRV_PaintScheme> PaintScheme;
+  UpperRef<SRV_PaintScheme> PaintScheme;
   // Named like its type: the type is written qualified in this class.
   engine::Ref<::Ostrevan::Kestrune::EngineID> EngineID;
-  engine::Ref<WagonCargo> wagonCargoReference;
+  UpperRef<WagonCargo> wagonCargoReference;
   engine::Ref<engine::Transform> view;
-  engine::Ref<SplineRailwayVehicleView> srvView;
-  engine::Ref<LocomotiveCabView> cabView;
+  UpperRef<SplineRailwayVehicleView> srvView;
+  UpperRef<LocomotiveCabView> cabView;
   engine::Ref<SRV_HealthSystem> ref_healthSystem;
   int info_horsePower = 0;
   std::string info_builtYear;

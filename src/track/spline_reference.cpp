@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "driving/ui_3d_icons_manager.h"
 #include "platform/core/log.h"
 #include "platform/data/serialize.h"
 #include "track/railway_piece.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -28,8 +28,8 @@ ENGINE_REGISTER(SplineReference) {
 void SplineReference::Awake() { CalculateLength(); }
 
 void SplineReference::Start() {
-  if (trainBuilderPos != 0 && UI3DIconsManager::Instance)
-    UI3DIconsManager::Instance->RegisterTrainBuilderButton(this, trainBuilderPos);
+  if (trainBuilderPos != 0 && TrackHooks::registerTrainBuilderIcon)
+    TrackHooks::registerTrainBuilderIcon(this, trainBuilderPos);
 }
 
 float SplineReference::CalculateLength() {

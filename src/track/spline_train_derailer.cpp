@@ -3,16 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "driving/random_sound_player.h"
-#include "driving/ui_object_manager.h"
-#include "freight/passenger_system.h"
-#include "freight/wagon_cargo.h"
 #include "platform/core/log.h"
 #include "platform/data/serialize.h"
 #include "platform/text/format.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_trains_manager.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -120,7 +117,7 @@ void SplineTrainDerailer::OnCollisionEnter(const engine::Collision& collision) {
   if (Derailed) {
     if (derailFX.asset && !collision.contacts.empty())
       engine::Instantiate(derailFX, collision.contacts.front().point, engine::Quaternion::identity());
-    if (RandomSoundPlayer* sound = sfx.get()) sound->PlayRandomClip();
+    if (sfx && TrackHooks::playCrashSound) TrackHooks::playCrashSound(*this);
   }
 }
 
@@ -156,7 +153,7 @@ void SplineTrainDerailer::Derail(const std::string& _reason, engine::Vector3 _an
 
   Derailed = true;
   reason_ = _reason;
-  if (PassengerSystem* passengers = PassengerSystem::Instance.get()) passengers->isActive = false;
+  if (TrackHooks::derailStopsPassengers) TrackHooks::derailStopsPassengers();
   StartCoroutine(StopVehicle());
   vehicle->SetEnabled(false);
 
@@ -185,9 +182,9 @@ void SplineTrainDerailer::Derail(const std::string& _reason, engine::Vector3 _an
   // Bogies with a body of their own drop off the wreck a moment later.
   for (SplineBogie* bogie : {vehicle->bogieF.get(), vehicle->bogieB.get()})
     if (bogie && bogie->derailRB) bogie->DerailBogie(rb.get());
-  if (WagonCargo* cargo = vehicle->wagonCargoReference.get()) cargo->Derail(throwVelocity);
+  if (vehicle->wagonCargoReference && TrackHooks::derailCargo) TrackHooks::derailCargo(*vehicle, throwVelocity);
   onDerail.Invoke();
-  if (UI_ObjectManager* panels = UI_ObjectManager::instance.get()) panels->TrainDerailed(_reason);
+  if (TrackHooks::derailShown) TrackHooks::derailShown(_reason);
 }
 
 }  // namespace Ostrevan::Kestrune

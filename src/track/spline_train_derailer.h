@@ -9,6 +9,7 @@
 #include "platform/data/serialize.h"
 #include "platform/math/math.h"
 #include "platform/physics/physics.h"
+#include "track/upper_ref.h"
 
 class RandomSoundPlayer;
 
@@ -28,7 +29,7 @@ class SplineTrainDerailer : public engine::Component {
   float ang = 0;  // not read, so no unit; kept for the scene data
   // The crash effect spawned at every contact of the wreck, and its sound.
   engine::Template<engine::GameObject> derailFX;  // no unit: crash effect template
-  engine::Ref<::RandomSoundPlayer> sfx;  // no unit: crash sound player
+  UpperRef<::RandomSoundPlayer> sfx;  // no unit: crash sound player
   engine::Event<> onDerail;  // no unit: raised once, after the vehicle has left its train
   // The curve radius in metres under the vehicle, and the square root of it
   // from which the curve speed limits are taken.

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "driving/spline_trains_input.h"
 #include "platform/core/log.h"
 #include "platform/data/serialize.h"
 #include "platform/math/math.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"
 #include "track/spline_trains_manager.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -86,8 +86,8 @@ void SplineTrainSpawner::Spawn() {
       }
   }
   if (!chosen) return;
-  if (SplineTrainsInput* input = SplineTrainsInput::Instance.get())
-    input->SetupLoco(chosen);
+  if (TrackHooks::handOverControls)
+    TrackHooks::handOverControls(chosen);
   else
     engine::Log::Error("Train spawner found no driving controls to hand its locomotive to", this);
 }

@@ -6,9 +6,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "driving/spline_trains_input.h"
-#include "driving/ui_train_info.h"
-#include "freight/passenger_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -17,6 +14,7 @@
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"
+#include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {
 
@@ -238,20 +236,19 @@ void SplineTrainsManager::OnSRVCoupled() {
     }
   }
 
-  if (SplineTrainsInput* input = SplineTrainsInput::Instance.get()) {
-    input->CheckEngine();
+  if (TrackHooks::regroupedControls) {
+    TrackHooks::regroupedControls();
   } else if (!warnedNoInput_) {
     warnedNoInput_ = true;
     engine::Log::Warning("No SplineTrainsInput in the scene: the driving controls are not told of new trains", this);
   }
-  if (UITrainInfo* hud = UITrainInfo::Instance.get()) {
-    hud->UpdateTrainList();
+  if (TrackHooks::regroupedHud) {
+    TrackHooks::regroupedHud();
   } else if (!warnedNoHud_) {
     warnedNoHud_ = true;
     engine::Log::Warning("No UITrainInfo in the scene: the train summary is not refreshed", this);
   }
-  if (PassengerSystem* passengers = PassengerSystem::Instance.get(); passengers && passengers->isActive)
-    passengers->CheckTrain();
+  if (TrackHooks::regroupedPassengers) TrackHooks::regroupedPassengers();
 }
 
 std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::OrganizeTrains(
