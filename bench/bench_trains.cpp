@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -85,8 +85,8 @@ std::vector<SplineReference*> BuildRing(int corners) {
 struct Network {
   std::vector<SplineReference*> ring;
   std::vector<SplineRailwayVehicle*> vehicles;
-  double setupSeconds = 0;   // s, creating, placing and adding the vehicles
-  double warmupSeconds = 0;  // s, the warm-up frames, in which the couplers couple
+  double setupSeconds = 0;   // s of CPU, creating, placing and adding the vehicles
+  double warmupSeconds = 0;  // s of CPU, the warm-up frames, in which the couplers couple
 };
 
 // Resident memory of the process in bytes.
@@ -97,16 +97,19 @@ double ResidentBytes() {
   return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-using Clock = std::chrono::steady_clock;
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// Thread CPU time in seconds, as the benchmark's own CPU figures, so that
+// other work on the machine does not count.
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // `trains` trains of ten, spread evenly round the ring, coupled front to
 // back, moving at 10 m/s with the throttle that holds about that speed.
 Network BuildNetwork(int trains) {
   engine::Engine::Get().Reset();
-  const Clock::time_point start = Clock::now();
+  const double start = CpuSeconds();
   engine::CreateGameObject("Trains Manager")->AddComponent<SplineTrainsManager>()->DragCoefficient = 0.002f;
   engine::CreateGameObject("Driving Controls")->AddComponent<SplineTrainsInput>();
   engine::CreateGameObject("Train Info")->AddComponent<UITrainInfo>();
@@ -142,12 +145,12 @@ Network BuildNetwork(int trains) {
     }
   }
   SplineTrainsManager::instance->AddSRV(net.vehicles);
-  net.setupSeconds = SecondsSince(start);
+  net.setupSeconds = CpuSeconds() - start;
   // Past the start hooks, the couplings and the derailers' arming, so that
   // the frames measured are those of ordinary running.
-  const Clock::time_point warmup = Clock::now();
+  const double warmup = CpuSeconds();
   for (int i = 0; i < 240; ++i) engine::Engine::Get().Step(kFrame);
-  net.warmupSeconds = SecondsSince(warmup);
+  net.warmupSeconds = CpuSeconds() - warmup;
   return net;
 }
 

@@ -345,8 +345,10 @@ void SplineRailwayVehicle::SetPositionOnSpline() {
 
   t->LookAt(pf, engine::Vector3::up());
 
-  // A vehicle without a bogie spacing has no slope to speak of; dividing
-  // by 0 would hand its train a NaN.
+  // Kept over half the bogie spacing (the bogies are 2 x bogieDistance
+  // apart): the trains' slope factor is tuned to this value. A vehicle
+  // without a bogie spacing has no slope to speak of; dividing by 0 would
+  // hand its train a NaN.
   if (bogieDistance != 0)
     slope = reverseVelocity ? (pf.y - pb.y) / bogieDistance : (pb.y - pf.y) / bogieDistance;
   else
