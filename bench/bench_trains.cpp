@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -128,10 +129,14 @@ Network BuildNetwork(int trains) {
     const float along = spacing * static_cast<float>(t) + 160;
     SplineReference* section = net.ring[static_cast<size_t>(along / kStraight) % net.ring.size()];
     float pos = std::fmod(along, kStraight);
+    const float length = section->CalculateLength();
+    const Vector3 spot = section->GetPositionOnSpline(length > 0 ? std::clamp(pos / length, 0.0f, 1.0f) : 0.0f);
     SplineRailwayVehicle* previous = nullptr;
     float behind = 0;
     for (int i = 0; i < kTrainLength; ++i) {
-      SplineRailwayVehicle* v = engine::Instantiate(i == 0 ? loco : car, Vector3{}, engine::Quaternion::identity());
+      // Created where its train will stand: created all at one spot, every
+      // new collider would overlap every earlier one.
+      SplineRailwayVehicle* v = engine::Instantiate(i == 0 ? loco : car, spot, engine::Quaternion::identity());
       if (previous) {
         behind += (previous->CouplersDistance + v->CouplersDistance) / 2;
         previous->srv_B = v;
@@ -162,8 +167,10 @@ void RunTrains(benchmark::State& state, bool wheels, bool colliders = true) {
   const double residentBefore = ResidentBytes();
   Network net = BuildNetwork(vehicles / kTrainLength);
   const double resident = ResidentBytes() - residentBefore;
-  if (!colliders)
+  if (!colliders) {
     for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) c->SetEnabled(false);
+    for (engine::Rigidbody* b : engine::FindObjectsOfType<engine::Rigidbody>()) b->SetEnabled(false);
+  }
   if (!wheels)
     for (SplineRailwayVehicle* v : net.vehicles)
       for (SplineBogie* b : {v->bogieF.get(), v->bogieB.get()})
