@@ -1,10 +1,16 @@
 // The per-frame cost of running trains: the trains manager's integration
 // and every vehicle, bogie and wheel of the shipped templates, on a ring of
 // straight and curved sections with trains of ten coupled vehicles running
-// under throttle.
+// under throttle. Counters give the set-up time and the resident memory per
+// vehicle; the "Logic" runs switch every collider off, so that they show the
+// game's own work apart from the physics.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/data.h"
 #include "platform/data/serialize.h"
+#include "platform/physics/physics.h"
 #include "platform/spline/spline.h"
 #include "track/engine_designation_manager.h"
 #include "track/spline_bogie.h"
@@ -79,12 +86,31 @@ std::vector<SplineReference*> BuildRing(int corners) {
 struct Network {
   std::vector<SplineReference*> ring;
   std::vector<SplineRailwayVehicle*> vehicles;
+  double setupSeconds = 0;   // s of CPU, creating, placing and adding the vehicles
+  double warmupSeconds = 0;  // s of CPU, the warm-up frames, in which the couplers couple
 };
+
+// Resident memory of the process in bytes.
+double ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Thread CPU time in seconds, as the benchmark's own CPU figures, so that
+// other work on the machine does not count.
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // `trains` trains of ten, spread evenly round the ring, coupled front to
 // back, moving at 10 m/s with the throttle that holds about that speed.
 Network BuildNetwork(int trains) {
   engine::Engine::Get().Reset();
+  const double start = CpuSeconds();
   engine::CreateGameObject("Trains Manager")->AddComponent<SplineTrainsManager>()->DragCoefficient = 0.002f;
   engine::CreateGameObject("Driving Controls")->AddComponent<SplineTrainsInput>();
   engine::CreateGameObject("Train Info")->AddComponent<UITrainInfo>();
@@ -103,10 +129,14 @@ Network BuildNetwork(int trains) {
     const float along = spacing * static_cast<float>(t) + 160;
     SplineReference* section = net.ring[static_cast<size_t>(along / kStraight) % net.ring.size()];
     float pos = std::fmod(along, kStraight);
+    const float length = section->CalculateLength();
+    const Vector3 spot = section->GetPositionOnSpline(length > 0 ? std::clamp(pos / length, 0.0f, 1.0f) : 0.0f);
     SplineRailwayVehicle* previous = nullptr;
     float behind = 0;
     for (int i = 0; i < kTrainLength; ++i) {
-      SplineRailwayVehicle* v = engine::Instantiate(i == 0 ? loco : car, Vector3{}, engine::Quaternion::identity());
+      // Created where its train will stand: created all at one spot, every
+      // new collider would overlap every earlier one.
+      SplineRailwayVehicle* v = engine::Instantiate(i == 0 ? loco : car, spot, engine::Quaternion::identity());
       if (previous) {
         behind += (previous->CouplersDistance + v->CouplersDistance) / 2;
         previous->srv_B = v;
@@ -120,17 +150,27 @@ Network BuildNetwork(int trains) {
     }
   }
   SplineTrainsManager::instance->AddSRV(net.vehicles);
-  // Past the start hooks and the derailers' arming, so that the frames
-  // measured are those of ordinary running.
+  net.setupSeconds = CpuSeconds() - start;
+  // Past the start hooks, the couplings and the derailers' arming, so that
+  // the frames measured are those of ordinary running.
+  const double warmup = CpuSeconds();
   for (int i = 0; i < 240; ++i) engine::Engine::Get().Step(kFrame);
+  net.warmupSeconds = CpuSeconds() - warmup;
   return net;
 }
 
 // With `wheels` false the wheelsets are switched off, which shows what the
-// wheels cost apart from the bogies and vehicles.
-void RunTrains(benchmark::State& state, bool wheels) {
+// wheels cost apart from the bogies and vehicles; with `colliders` false
+// every collider is, after the couplings are made.
+void RunTrains(benchmark::State& state, bool wheels, bool colliders = true) {
   const int vehicles = static_cast<int>(state.range(0));
+  const double residentBefore = ResidentBytes();
   Network net = BuildNetwork(vehicles / kTrainLength);
+  const double resident = ResidentBytes() - residentBefore;
+  if (!colliders) {
+    for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) c->SetEnabled(false);
+    for (engine::Rigidbody* b : engine::FindObjectsOfType<engine::Rigidbody>()) b->SetEnabled(false);
+  }
   if (!wheels)
     for (SplineRailwayVehicle* v : net.vehicles)
       for (SplineBogie* b : {v->bogieF.get(), v->bogieB.get()})
@@ -148,6 +188,9 @@ void RunTrains(benchmark::State& state, bool wheels) {
   if (!(slowest > 5)) state.SkipWithError("a train stopped");
   state.counters["vehicles"] = vehicles;
   state.counters["sections"] = static_cast<double>(net.ring.size());
+  state.counters["setup_s"] = net.setupSeconds;
+  state.counters["warmup_s"] = net.warmupSeconds;
+  state.counters["rss_per_vehicle_KB"] = resident / 1024 / vehicles;
   state.counters["per_vehicle"] =
       benchmark::Counter(vehicles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   engine::Engine::Get().Reset();
@@ -155,7 +198,9 @@ void RunTrains(benchmark::State& state, bool wheels) {
 
 void BM_TrainsFrame(benchmark::State& state) { RunTrains(state, true); }
 void BM_TrainsFrameWithoutWheels(benchmark::State& state) { RunTrains(state, false); }
+void BM_TrainsLogic(benchmark::State& state) { RunTrains(state, true, false); }
 BENCHMARK(BM_TrainsFrame)->ArgName("vehicles")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrainsLogic)->ArgName("vehicles")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrainsFrameWithoutWheels)->ArgName("vehicles")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,7 +12,54 @@
 #include "track/srv_health_system.h"
 #include "track/track_hooks.h"
 
+// A link read from data lands after the whole file is read; the vehicle is
+// noted at once, which is before any regrouping can run.
+template <>
+struct engine::Codec<Ostrevan::Kestrune::VehicleLink> {
+  using Base = Codec<Ref<Ostrevan::Kestrune::SplineRailwayVehicle>>;
+  static void Read(const json& j, Ostrevan::Kestrune::VehicleLink& r, ReadContext& ctx) {
+    r.Touch();
+    Base::Read(j, r, ctx);
+  }
+  static json Write(const Ostrevan::Kestrune::VehicleLink& r) { return Base::Write(r); }
+};
+
 namespace Ostrevan::Kestrune {
+
+namespace {
+
+uint64_t destroyedVehicles = 0;
+
+}  // namespace
+
+VehicleLink& VehicleLink::operator=(SplineRailwayVehicle* target) {
+  engine::Ref<SplineRailwayVehicle>::operator=(target);
+  Touch();
+  return *this;
+}
+
+void VehicleLink::Touch() const {
+  if (owner_) owner_->NoteLinkChange();
+}
+
+std::vector<engine::Ref<SplineRailwayVehicle>>& SplineRailwayVehicle::LinkChanges() {
+  static std::vector<engine::Ref<SplineRailwayVehicle>> changes;
+  return changes;
+}
+
+uint64_t SplineRailwayVehicle::DestroyedCount() { return destroyedVehicles; }
+
+void SplineRailwayVehicle::NoteLinkChange() {
+  if (linksChanged_) return;
+  linksChanged_ = true;
+  LinkChanges().emplace_back(this);
+}
+
+// Counted at destruction already, when references start to read absent,
+// and again when the memory goes (a vehicle that never woke has no
+// destruction hook).
+void SplineRailwayVehicle::OnDestroy() { ++destroyedVehicles; }
+SplineRailwayVehicle::~SplineRailwayVehicle() { ++destroyedVehicles; }
 
 static const bool kSRVTypeNames = engine::RegisterEnum<SRVType>({{"RailCar", SRVType::RailCar},
                                                                   {"DieselLocomotive", SRVType::DieselLocomotive},
@@ -291,8 +338,10 @@ void SplineRailwayVehicle::SetPositionOnSpline() {
 
   t->LookAt(pf, engine::Vector3::up());
 
-  // A vehicle without a bogie spacing has no slope to speak of; dividing
-  // by 0 would hand its train a NaN.
+  // Kept over half the bogie spacing (the bogies are 2 x bogieDistance
+  // apart): the trains' slope factor is tuned to this value. A vehicle
+  // without a bogie spacing has no slope to speak of; dividing by 0 would
+  // hand its train a NaN.
   if (bogieDistance != 0)
     slope = reverseVelocity ? (pf.y - pb.y) / bogieDistance : (pb.y - pf.y) / bogieDistance;
   else

@@ -3,7 +3,9 @@
 // every subsystem reaches a vehicle. It applies its train's velocity to its
 // bogies, sets its body between them, burns fuel and watches its bogie gap
 // and wheel slip.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -27,6 +29,25 @@ class LocomotiveCabView;
 class SRV_HealthSystem;
 
 enum class SRVType { RailCar = 0, DieselLocomotive = 1, SteamLocomotive = 3 };
+
+class SplineRailwayVehicle;
+
+// A neighbour link (`srv_F`, `srv_B`). Couplers, derailment and scene data
+// write links directly and then ask for a regrouping; each write notes its
+// vehicle, so that the regrouping revisits only the trains whose links
+// changed instead of all of them.
+class VehicleLink : public engine::Ref<SplineRailwayVehicle> {
+ public:
+  explicit VehicleLink(SplineRailwayVehicle* owner) : owner_(owner) {}
+  VehicleLink(const VehicleLink&) = default;
+  VehicleLink& operator=(SplineRailwayVehicle* target);
+  VehicleLink& operator=(const VehicleLink& other) { return *this = other.get(); }
+  // Notes the owner as changed without writing (a value that lands later).
+  void Touch() const;
+
+ private:
+  SplineRailwayVehicle* owner_;  // the vehicle that holds this link; no unit
+};
 
 class SplineRailwayVehicle : public engine::Component {
   ENGINE_COMPONENT(SplineRailwayVehicle, engine::Component, "Ostrevan.Kestrune.SplineRailwayVehicle")
@@ -54,8 +75,8 @@ class SplineRailwayVehicle : public engine::Component {
   bool isSlipping = false;
   float slipPower = 0;
   bool slippingDirectionForward = false;
-  engine::Ref<SplineRailwayVehicle> srv_F;
-  engine::Ref<SplineRailwayVehicle> srv_B;
+  VehicleLink srv_F{this};
+  VehicleLink srv_B{this};
   std::string srvID;
   int buyPrice = 0;
   int sellPrice = 0;
@@ -86,6 +107,8 @@ class SplineRailwayVehicle : public engine::Component {
   float zrot = 0;
   bool directionCalculated = false;
 
+  ~SplineRailwayVehicle() override;
+
   // Derived values.
   float PositiveVelocity() const;
   float PositiveThrottle() const;
@@ -102,6 +125,24 @@ class SplineRailwayVehicle : public engine::Component {
   void CheckLeadEngine(const SplineTrainsManager::Train& _train);
   void CalculateVelocityDirection(SplineRailwayVehicle* _compareTo);
   void SetPositionOnSpline();
+  void OnDestroy() override;
+
+  // Vehicles whose links were written since the last regrouping took them.
+  static std::vector<engine::Ref<SplineRailwayVehicle>>& LinkChanges();
+  // Counts vehicles destroyed so far (no unit): a manager that holds raw
+  // pointers to its vehicles sees from it when one may have gone.
+  static uint64_t DestroyedCount();
+
+ private:
+  friend class SplineTrainsManager;
+  friend class VehicleLink;
+  void NoteLinkChange();
+
+  // The trains manager's bookkeeping, written only by the manager.
+  unsigned heldBy_ = 0;           // serial of the manager that holds this vehicle, 0 when none; no unit
+  uint64_t arrival_ = 0;          // its place in that manager's `allSRVs` (ordered, not an index); no unit
+  SplineTrainsManager::Train* train_ = nullptr;  // the train that holds it after the last regrouping
+  bool linksChanged_ = false;     // listed in LinkChanges() and not yet taken by a regrouping
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -1,5 +1,6 @@
 #include "track/spline_trains_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -46,10 +47,22 @@ std::string TrainName(const SplineTrainsManager::Train& train) {
 
 void SplineTrainsManager::Train::AddVehicle(SplineRailwayVehicle* vehicle) { Vehicles.emplace_back(vehicle); }
 
+const std::vector<SplineRailwayVehicle*>& SplineTrainsManager::Train::Members() {
+  const uint64_t destroyed = SplineRailwayVehicle::DestroyedCount();
+  if (resolvedSize_ != Vehicles.size() || resolvedAt_ != destroyed) {
+    members_.clear();
+    for (const auto& ref : Vehicles)
+      if (SplineRailwayVehicle* v = ref.get()) members_.push_back(v);
+    resolvedSize_ = Vehicles.size();
+    resolvedAt_ = destroyed;
+    weightsValid_ = false;
+  }
+  return members_;
+}
+
 void SplineTrainsManager::Train::SetVelocity(float _v) {
   velocity = _v;
-  for (const auto& vehicle : Vehicles)
-    if (vehicle) vehicle->velocity = _v;
+  for (SplineRailwayVehicle* vehicle : Members()) vehicle->velocity = _v;
 }
 
 void SplineTrainsManager::Train::SetAverageVelocity() {
@@ -57,9 +70,7 @@ void SplineTrainsManager::Train::SetAverageVelocity() {
   int count = 0;
   bool allEqual = true;
   float first = 0;
-  for (const auto& ref : Vehicles) {
-    SplineRailwayVehicle* vehicle = ref.get();
-    if (!vehicle) continue;
+  for (SplineRailwayVehicle* vehicle : Members()) {
     // A vehicle whose facing flipped at the last direction pass still holds
     // its velocity in its old train's frame.
     if (vehicle->reverseVelocityPrev != vehicle->reverseVelocity) {
@@ -80,6 +91,14 @@ void SplineTrainsManager::Train::SetAverageVelocity() {
 
 // ---- hooks ----
 
+namespace {
+
+unsigned managerSerials = 0;
+
+}  // namespace
+
+SplineTrainsManager::SplineTrainsManager() : serial_(++managerSerials) {}
+
 void SplineTrainsManager::Awake() {
   SplineTrainsManager* existing = instance.get();
   if (existing && existing != this && !existing->gameObject()->destroying()) {
@@ -92,8 +111,20 @@ void SplineTrainsManager::Awake() {
 
 void SplineTrainsManager::Start() {
   if (duplicate_) return;
+  // Scene data may have filled `allSRVs` itself: take its vehicles over,
+  // and build every train afresh.
+  for (const auto& ref : allSRVs)
+    if (SplineRailwayVehicle* v = ref.get(); v && v->heldBy_ != serial_) {
+      v->heldBy_ = serial_;
+      v->train_ = nullptr;
+    }
   for (SplineRailwayVehicle* vehicle : engine::FindObjectsOfType<SplineRailwayVehicle>())
-    if (!Holds(vehicle)) allSRVs.emplace_back(vehicle);
+    if (!Holds(vehicle)) {
+      allSRVs.emplace_back(vehicle);
+      vehicle->heldBy_ = serial_;
+      vehicle->train_ = nullptr;
+    }
+  regroupAll_ = true;
   OnSRVCoupled();
   StartCoroutine(TrainSaftyCheck());
 }
@@ -120,18 +151,32 @@ void SplineTrainsManager::Update() {
 }
 
 void SplineTrainsManager::Integrate(Train& train, float dt) {
-  float P = 0, S = 0, W = 0, B = 0;
-  int n = 0;
-  for (const auto& ref : train.Vehicles) {
-    const SplineRailwayVehicle* vehicle = ref.get();
-    if (!vehicle) continue;
+  const std::vector<SplineRailwayVehicle*>& members = train.Members();
+  const size_t n = members.size();
+  if (n == 0) return;
+  if (train.memberWeights_.size() != n) train.weightsValid_ = false;
+  float P = 0, S = 0, B = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const SplineRailwayVehicle* vehicle = members[i];
     if (vehicle->motor) P += vehicle->FinalAppliedPower();
     S += vehicle->slope * vehicle->weight;
-    W += vehicle->weight;
+    // Cargo changes a weight in place; the cached total follows it.
+    if (train.weightsValid_ && !(vehicle->weight == train.memberWeights_[i])) train.weightsValid_ = false;
     B += vehicle->FinalAppliedBrakes();
-    ++n;
   }
-  if (n == 0) return;
+  if (!train.weightsValid_) {
+    // Summed in member order, as the total would be summed every frame.
+    train.memberWeights_.resize(n);
+    float sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+      train.memberWeights_[i] = members[i]->weight;
+      sum += members[i]->weight;
+    }
+    train.weightSum_ = sum;
+    // A NaN weight never compares equal: such a train sums again each frame.
+    train.weightsValid_ = true;
+  }
+  const float W = train.weightSum_;
   if (!(W > 0)) {
     // Every term divides by the mass: a weightless train would turn its
     // velocity into NaN and carry that to every vehicle.
@@ -146,6 +191,8 @@ void SplineTrainsManager::Integrate(Train& train, float dt) {
 
   const float m = 1000 * W;
   const float v = train.velocity;
+  // The slope term is the mean of slope times tons, not divided by the
+  // mass: the game's trains are tuned to it.
   const float slopeTerm = slopeMultiplier * S / static_cast<float>(n);
   const float dragForce = m * DragCoefficient * v * std::fabs(v);
   float next;
@@ -159,7 +206,7 @@ void SplineTrainsManager::Integrate(Train& train, float dt) {
   }
 
   if (B != 0) {
-    // Once per frame, not scaled by dt, and free to overshoot zero: the
+    // Kept once per frame, not scaled by dt, and free to overshoot zero: the
     // next frame brakes back until the speed falls inside the band.
     if (next >= -0.1f && next <= 0.1f)
       next = 0;
@@ -174,35 +221,30 @@ void SplineTrainsManager::Integrate(Train& train, float dt) {
 // ---- regrouping ----
 
 bool SplineTrainsManager::Holds(const SplineRailwayVehicle* vehicle) const {
-  for (const auto& held : allSRVs)
-    if (held.get() == vehicle) return true;
-  return false;
+  return vehicle && vehicle->heldBy_ == serial_;
 }
 
 void SplineTrainsManager::OnSRVCoupled() {
   if (duplicate_) return;
-  // Vehicles destroyed without leaving (scene code, the depot) read absent.
-  std::erase_if(allSRVs, [](const engine::Ref<SplineRailwayVehicle>& v) { return v.absent(); });
-
-  trains = OrganizeTrains(allSRVs);
+  // A vehicle destroyed without leaving (scene code, the depot) leaves raw
+  // pointers behind in the trains: every train is rebuilt then.
+  if (SplineRailwayVehicle::DestroyedCount() != destroyedSeen_) regroupAll_ = true;
+  const std::vector<std::shared_ptr<Train>> current = regroupAll_ ? RegroupAll() : RegroupChanged();
   const unsigned generation = ++generation_;
-  // Walk our own list: the calls below reach other components, which may
-  // regroup again; that nested regrouping then has the last word.
-  const std::vector<std::shared_ptr<Train>> current = trains;
-
-  std::unordered_set<const SplineRailwayVehicle*> held;
-  for (const auto& train : current)
-    for (const auto& v : train->Vehicles) held.insert(v.get());
+  // `current` holds only the rebuilt trains: the others keep their links,
+  // their facings and their shared velocity, so the passes below would
+  // leave them as they are. The calls below reach other components, which
+  // may regroup again; that nested regrouping then has the last word.
 
   for (const auto& train : current) {
     if (train->Vehicles.empty()) continue;
-    for (const auto& v : train->Vehicles) {
+    for (SplineRailwayVehicle* v : train->Members()) {
       v->directionCalculated = false;
       // A link to a vehicle the manager does not hold (a one-sided link
       // left pointing at a derailed vehicle) must not be walked: marking
       // it done keeps the direction walk inside the train.
       for (SplineRailwayVehicle* neighbour : {v->srv_F.get(), v->srv_B.get()})
-        if (neighbour && !held.count(neighbour)) neighbour->directionCalculated = true;
+        if (neighbour && !Holds(neighbour)) neighbour->directionCalculated = true;
     }
     SplineRailwayVehicle* first = train->Vehicles.front().get();
     first->directionCalculated = true;
@@ -213,11 +255,10 @@ void SplineTrainsManager::OnSRVCoupled() {
     // its facing from the marked neighbour it links to.
     for (bool progress = true; progress;) {
       progress = false;
-      for (const auto& ref : train->Vehicles) {
-        SplineRailwayVehicle* v = ref.get();
+      for (SplineRailwayVehicle* v : train->Members()) {
         if (v->directionCalculated) continue;
         for (SplineRailwayVehicle* n : {v->srv_F.get(), v->srv_B.get()})
-          if (n && n->directionCalculated && held.count(n)) {
+          if (n && n->directionCalculated && Holds(n)) {
             v->CalculateVelocityDirection(n);
             if (generation_ != generation) return;
             progress = progress || v->directionCalculated;
@@ -230,12 +271,16 @@ void SplineTrainsManager::OnSRVCoupled() {
   for (const auto& train : current) train->SetAverageVelocity();
 
   for (const auto& train : current) {
-    for (const auto& v : train->Vehicles) {
-      if (v && v->motor) v->CheckLeadEngine(*train);
+    for (SplineRailwayVehicle* v : train->Members()) {
+      if (v->motor) v->CheckLeadEngine(*train);
       if (generation_ != generation) return;
     }
   }
 
+  NotifyRegroupingObservers();
+}
+
+void SplineTrainsManager::NotifyRegroupingObservers() {
   if (TrackHooks::regroupedControls) {
     TrackHooks::regroupedControls();
   } else if (!warnedNoInput_) {
@@ -251,15 +296,132 @@ void SplineTrainsManager::OnSRVCoupled() {
   if (TrackHooks::regroupedPassengers) TrackHooks::regroupedPassengers();
 }
 
-std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::OrganizeTrains(
-    const std::vector<engine::Ref<SplineRailwayVehicle>>& allVehicles) {
+std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::RegroupAll() {
+  // Vehicles destroyed without leaving (scene code, the depot) read absent.
+  std::erase_if(allSRVs, [](const engine::Ref<SplineRailwayVehicle>& v) { return v.absent(); });
+  std::vector<SplineRailwayVehicle*> list;
+  list.reserve(allSRVs.size());
+  const uint64_t firstArrival = nextArrival_;
+  for (const auto& ref : allSRVs) {
+    SplineRailwayVehicle* v = ref.get();
+    // Listed twice (scene data may do so): its first place counts.
+    if (!(Holds(v) && v->arrival_ >= firstArrival)) {
+      v->heldBy_ = serial_;
+      v->arrival_ = nextArrival_++;
+    }
+    list.push_back(v);
+  }
+  // Link changes noted so far are all covered by this rebuild.
+  for (const auto& ref : SplineRailwayVehicle::LinkChanges())
+    if (SplineRailwayVehicle* v = ref.get()) v->linksChanged_ = false;
+  SplineRailwayVehicle::LinkChanges().clear();
+  added_.clear();
+  removedFrom_.clear();
+  linksOut_.clear();
+  regroupAll_ = false;
+  destroyedSeen_ = SplineRailwayVehicle::DestroyedCount();
+
+  std::vector<std::shared_ptr<Train>> rebuilt =
+      Group(list, [this](const SplineRailwayVehicle* v) { return Holds(v); }, &linksOut_);
+  trains = rebuilt;
+  for (size_t i = 0; i < trains.size(); ++i) {
+    trains[i]->index_ = i;
+    for (SplineRailwayVehicle* v : trains[i]->Members()) v->train_ = trains[i].get();
+  }
+  return rebuilt;
+}
+
+std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::RegroupChanged() {
+  // A train is rebuilt when one of its vehicles changed a link, gained one
+  // towards it, joined or left; a vehicle new to the manager comes along.
+  // Every link of an untouched train stays inside it, so the rebuilt
+  // vehicles are linked to no others, and grouping them alone gives the
+  // trains a full regrouping would give them.
+  std::vector<Train*> touched;
+  std::vector<SplineRailwayVehicle*> loose;  // held, in no train yet
+  auto touch = [&](SplineRailwayVehicle* v) {
+    if (!Holds(v)) return;
+    if (Train* t = v->train_) {
+      if (!t->affected_) {
+        t->affected_ = true;
+        touched.push_back(t);
+      }
+    } else {
+      loose.push_back(v);  // duplicates go with the sort below
+    }
+  };
+  auto touchWithLinks = [&](SplineRailwayVehicle* v) {
+    touch(v);
+    touch(v->srv_F.get());
+    touch(v->srv_B.get());
+  };
+  std::vector<engine::Ref<SplineRailwayVehicle>>& changes = SplineRailwayVehicle::LinkChanges();
+  for (const auto& ref : changes)
+    if (SplineRailwayVehicle* v = ref.get()) {
+      v->linksChanged_ = false;
+      if (Holds(v)) touchWithLinks(v);
+    }
+  changes.clear();
+  for (SplineRailwayVehicle* v : added_) {
+    if (!Holds(v)) continue;
+    touchWithLinks(v);
+    if (auto it = linksOut_.find(v); it != linksOut_.end()) {
+      for (SplineRailwayVehicle* from : it->second) touch(from);
+      linksOut_.erase(it);
+    }
+  }
+  added_.clear();
+  for (Train* t : removedFrom_)
+    if (!t->affected_) {
+      t->affected_ = true;
+      touched.push_back(t);
+    }
+  removedFrom_.clear();
+
+  std::vector<SplineRailwayVehicle*> list = loose;
+  for (Train* t : touched)
+    for (SplineRailwayVehicle* v : t->Members())
+      if (Holds(v)) list.push_back(v);
+  std::sort(list.begin(), list.end(),
+            [](const SplineRailwayVehicle* a, const SplineRailwayVehicle* b) { return a->arrival_ < b->arrival_; });
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+
+  std::vector<std::shared_ptr<Train>> rebuilt =
+      Group(list, [this](const SplineRailwayVehicle* v) { return Holds(v); }, &linksOut_);
+
+  // Trains stay in the order of their first vehicles' arrival, as the full
+  // grouping lists them.
+  std::vector<std::shared_ptr<Train>> merged;
+  merged.reserve(trains.size() + rebuilt.size());
+  size_t r = 0;
+  for (const auto& t : trains) {
+    if (t->affected_) continue;
+    const uint64_t at = t->Members().front()->arrival_;
+    while (r < rebuilt.size() && rebuilt[r]->Members().front()->arrival_ < at) merged.push_back(rebuilt[r++]);
+    merged.push_back(t);
+  }
+  while (r < rebuilt.size()) merged.push_back(rebuilt[r++]);
+  for (Train* t : touched) t->affected_ = false;
+  trains = std::move(merged);
+  for (size_t i = 0; i < trains.size(); ++i) {
+    trains[i]->index_ = i;
+  }
+  for (const auto& t : rebuilt)
+    for (SplineRailwayVehicle* v : t->Members()) v->train_ = t.get();
+  return rebuilt;
+}
+
+template <class Listed>
+std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::Group(
+    const std::vector<SplineRailwayVehicle*>& list, Listed listed,
+    std::unordered_map<const SplineRailwayVehicle*, std::vector<SplineRailwayVehicle*>>* unlisted) {
   // Only listed vehicles are grouped: a link that leads outside the list
   // (a vehicle that derailed, or that was never added) is not followed, so
   // a vehicle the manager does not hold is in no train.
   std::unordered_map<const SplineRailwayVehicle*, size_t> component;  // listed vehicle -> its connected set
-  for (const auto& v : allVehicles)
-    if (v) component.emplace(v.get(), SIZE_MAX);
-  auto listed = [&](const SplineRailwayVehicle* v) { return v && component.count(v) > 0; };
+  component.reserve(list.size());
+  for (SplineRailwayVehicle* v : list)
+    if (v) component.emplace(v, SIZE_MAX);
 
   // A link counts in the direction it is stored, so a one-sided link joins
   // its two vehicles whichever of them comes first in the list: the train
@@ -267,17 +429,20 @@ std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::Or
   std::unordered_map<const SplineRailwayVehicle*, std::vector<const SplineRailwayVehicle*>> linked;
   for (const auto& entry : component) {
     const SplineRailwayVehicle* v = entry.first;
-    for (const SplineRailwayVehicle* n : {v->srv_F.get(), v->srv_B.get()})
-      if (listed(n) && n != v) {
+    for (SplineRailwayVehicle* n : {v->srv_F.get(), v->srv_B.get()})
+      if (n && listed(n) && n != v) {
         linked[v].push_back(n);
         linked[n].push_back(v);
+      } else if (n && !listed(n) && unlisted) {
+        auto& from = (*unlisted)[n];
+        if (std::find(from.begin(), from.end(), v) == from.end()) from.push_back(const_cast<SplineRailwayVehicle*>(v));
       }
   }
   size_t components = 0;
-  for (const auto& ref : allVehicles) {
-    if (!ref || component[ref.get()] != SIZE_MAX) continue;
-    std::vector<const SplineRailwayVehicle*> pending{ref.get()};
-    component[ref.get()] = components;
+  for (SplineRailwayVehicle* first : list) {
+    if (!first || component[first] != SIZE_MAX) continue;
+    std::vector<const SplineRailwayVehicle*> pending{first};
+    component[first] = components;
     while (!pending.empty()) {
       const SplineRailwayVehicle* v = pending.back();
       pending.pop_back();
@@ -298,9 +463,9 @@ std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::Or
       visited.insert(x);
       train.AddVehicle(x);
       SplineRailwayVehicle* front = x->srv_F.get();
-      if (listed(front) && !visited.count(front)) self(self, train, front);
+      if (front && listed(front) && !visited.count(front)) self(self, train, front);
       SplineRailwayVehicle* back = x->srv_B.get();
-      x = listed(back) && !visited.count(back) ? back : nullptr;
+      x = back && listed(back) && !visited.count(back) ? back : nullptr;
     }
   };
 
@@ -309,8 +474,7 @@ std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::Or
   // leaves out are walked from in list order and join the same train.
   std::vector<std::shared_ptr<Train>> result;
   std::vector<std::shared_ptr<Train>> byComponent(components);
-  for (const auto& ref : allVehicles) {
-    SplineRailwayVehicle* vehicle = ref.get();
+  for (SplineRailwayVehicle* vehicle : list) {
     if (!vehicle || visited.count(vehicle)) continue;
     std::shared_ptr<Train>& train = byComponent[component[vehicle]];
     if (!train) {
@@ -322,33 +486,48 @@ std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::Or
   return result;
 }
 
+std::vector<std::shared_ptr<SplineTrainsManager::Train>> SplineTrainsManager::OrganizeTrains(
+    const std::vector<engine::Ref<SplineRailwayVehicle>>& allVehicles) {
+  std::vector<SplineRailwayVehicle*> list;
+  list.reserve(allVehicles.size());
+  for (const auto& ref : allVehicles) list.push_back(ref.get());
+  std::unordered_set<const SplineRailwayVehicle*> inList(list.begin(), list.end());
+  return Group(list, [&](const SplineRailwayVehicle* v) { return inList.count(v) > 0; }, nullptr);
+}
+
 void SplineTrainsManager::AddSRV(const std::vector<SplineRailwayVehicle*>& _srvs) {
   if (duplicate_) return;
   for (SplineRailwayVehicle* vehicle : _srvs)
-    if (vehicle && !Holds(vehicle)) allSRVs.emplace_back(vehicle);
+    if (vehicle && !Holds(vehicle)) {
+      allSRVs.emplace_back(vehicle);
+      vehicle->heldBy_ = serial_;
+      vehicle->arrival_ = nextArrival_++;
+      vehicle->train_ = nullptr;
+      added_.push_back(vehicle);
+    }
   OnSRVCoupled();
 }
 
 void SplineTrainsManager::RemoveSRV(SplineRailwayVehicle* _srv) {
   if (duplicate_) return;
-  std::erase_if(allSRVs, [&](const engine::Ref<SplineRailwayVehicle>& v) { return _srv && v.get() == _srv; });
+  if (Holds(_srv)) {
+    std::erase_if(allSRVs, [&](const engine::Ref<SplineRailwayVehicle>& v) { return v.get() == _srv; });
+    if (_srv->train_) removedFrom_.push_back(_srv->train_);
+    _srv->heldBy_ = 0;
+    _srv->train_ = nullptr;
+  }
   OnSRVCoupled();
 }
 
 std::shared_ptr<SplineTrainsManager::Train> SplineTrainsManager::GetTrain(const SplineRailwayVehicle* _srv) const {
-  if (!_srv) return nullptr;
-  for (const auto& train : trains)
-    for (const auto& v : train->Vehicles)
-      if (v.get() == _srv) return train;
-  return nullptr;
+  const int id = GetTrainID(_srv);
+  return id < 0 ? nullptr : trains[static_cast<size_t>(id)];
 }
 
 int SplineTrainsManager::GetTrainID(const SplineRailwayVehicle* _srv) const {
-  if (!_srv) return -1;
-  for (size_t i = 0; i < trains.size(); ++i)
-    for (const auto& v : trains[i]->Vehicles)
-      if (v.get() == _srv) return static_cast<int>(i);
-  return -1;
+  if (!Holds(_srv) || !_srv->train_) return -1;
+  const size_t i = _srv->train_->index_;
+  return i < trains.size() && trains[i].get() == _srv->train_ ? static_cast<int>(i) : -1;
 }
 
 void SplineTrainsManager::ConfigureLeadEngine(SplineRailwayVehicle* _srv) {

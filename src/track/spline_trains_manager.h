@@ -2,7 +2,9 @@
 // The scene's trains manager: groups coupled vehicles into trains, gives
 // each vehicle its facing within its train, integrates one velocity per
 // train every frame and re-lays trains once a second.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -27,6 +29,25 @@ class SplineTrainsManager : public engine::Component {
     void AddVehicle(SplineRailwayVehicle* vehicle);
     void SetVelocity(float _v);
     void SetAverageVelocity();
+
+   private:
+    friend class SplineTrainsManager;
+    // `Vehicles` without the absent ones, as raw pointers, so that the
+    // per-frame pass follows no weak reference. Resolved again when a
+    // vehicle was destroyed somewhere or `Vehicles` changed size.
+    const std::vector<SplineRailwayVehicle*>& Members();
+
+    std::vector<SplineRailwayVehicle*> members_;  // resolved `Vehicles`; no unit
+    size_t resolvedSize_ = SIZE_MAX;       // size of `Vehicles` when resolved; no unit
+    uint64_t resolvedAt_ = UINT64_MAX;     // vehicles destroyed so far when resolved; no unit
+    // Cache of the train's total weight in metric tons: the sum of
+    // memberWeights_ in member order, rebuilt at regrouping and whenever a
+    // member's weight differs from the one summed.
+    float weightSum_ = 0;
+    std::vector<float> memberWeights_;     // t, each member's weight as summed into weightSum_
+    bool weightsValid_ = false;            // weightSum_ matches the members
+    size_t index_ = 0;                     // position in the manager's `trains`; no unit
+    bool affected_ = false;                // working mark of an incremental regrouping
   };
 
   static engine::Ref<SplineTrainsManager> instance;
@@ -37,6 +58,8 @@ class SplineTrainsManager : public engine::Component {
   float slopeMultiplier = 1;
   std::vector<engine::Ref<SplineRailwayVehicle>> allSRVs;
   std::vector<std::shared_ptr<Train>> trains;
+
+  SplineTrainsManager();
 
   void Awake() override;
   void Start() override;
@@ -56,11 +79,32 @@ class SplineTrainsManager : public engine::Component {
 
   bool Holds(const SplineRailwayVehicle* vehicle) const;
   void Integrate(Train& train, float dt);
+  // Grouping over `list` (in list order), following only links to vehicles
+  // for which `listed` holds. Links from listed vehicles to others are
+  // noted in `unlisted` when it is given.
+  template <class Listed>
+  static std::vector<std::shared_ptr<Train>> Group(const std::vector<SplineRailwayVehicle*>& list, Listed listed,
+                                                   std::unordered_map<const SplineRailwayVehicle*,
+                                                                      std::vector<SplineRailwayVehicle*>>* unlisted);
+  // The trains after this regrouping: all of them rebuilt, or only those
+  // whose links or vehicles changed; returns the rebuilt ones.
+  std::vector<std::shared_ptr<Train>> RegroupAll();
+  std::vector<std::shared_ptr<Train>> RegroupChanged();
+  void NotifyRegroupingObservers();
   // The train's vehicles from one end along their links; false when the
   // links do not form a single chain.
   static bool OrderByLinks(const Train& train, std::vector<SplineRailwayVehicle*>& chain, bool& leadInwardIsBack);
 
   bool duplicate_ = false;  // a later manager of the scene, destroyed at wake
+  unsigned serial_;          // marks the vehicles this manager holds; no unit
+  uint64_t nextArrival_ = 0;  // arrival number of the next vehicle added; no unit
+  bool regroupAll_ = true;   // the next regrouping rebuilds every train
+  uint64_t destroyedSeen_ = 0;  // vehicles destroyed so far at the last regrouping; no unit
+  std::vector<SplineRailwayVehicle*> added_;  // held since the last regrouping
+  std::vector<Train*> removedFrom_;  // trains that lost a vehicle since the last regrouping
+  // Held vehicles whose link leads to a vehicle not held, by that vehicle:
+  // adding it later must regroup their trains.
+  std::unordered_map<const SplineRailwayVehicle*, std::vector<SplineRailwayVehicle*>> linksOut_;
   unsigned generation_ = 0;  // counts regroupings
   std::vector<std::shared_ptr<Train>> walk_;  // the integration's copy of `trains`
   bool warnedWeightless_ = false;

@@ -809,3 +809,114 @@ TEST_F(SafetyPassTest, RunsEverySecondFromTheManagersStart) {
 
 }  // namespace
 }  // namespace tracktest
+
+namespace tracktest {
+namespace {
+
+// Regrouping after a coupling rebuilds only the trains whose links changed;
+// it has to give exactly what rebuilding every train gives.
+class IncrementalRegroupingTest : public ManagerTest {};
+
+struct VehicleState {
+  bool reverse, reversePrev;
+  float velocity;
+  bool operator==(const VehicleState&) const = default;
+};
+
+struct Snapshot {
+  std::string trains;
+  std::vector<VehicleState> vehicles;
+  std::vector<int> trainIds;
+};
+
+TEST_F(IncrementalRegroupingTest, RandomCouplingsGiveWhatAFullRegroupingGives) {
+  struct Case {
+    const char* what;
+    unsigned seed;
+    int vehicles;
+    int steps;
+  };
+  const Case cases[] = {
+      {"a few vehicles, many changes", 1, 6, 300},
+      {"a yard of vehicles", 2, 24, 400},
+      {"another yard", 7, 40, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Engine::Get().Reset();
+    SplineTrainsManager* m = Manager();
+    std::vector<SplineRailwayVehicle*> v;
+    for (int i = 0; i < c.vehicles; ++i) v.push_back(Vehicle("V" + std::to_string(i), i % 4 == 0));
+    unsigned state = c.seed;
+    auto next = [&](unsigned n) {
+      state = state * 1664525u + 1013904223u;
+      return (state >> 8) % n;
+    };
+    auto snapshot = [&] {
+      Snapshot s;
+      s.trains = Names(m->trains);
+      for (SplineRailwayVehicle* x : v) {
+        s.vehicles.push_back({x->reverseVelocity, x->reverseVelocityPrev, x->velocity});
+        s.trainIds.push_back(m->GetTrainID(x));
+      }
+      return s;
+    };
+    auto restore = [&](const Snapshot& s) {
+      for (size_t i = 0; i < v.size(); ++i) {
+        v[i]->reverseVelocity = s.vehicles[i].reverse;
+        v[i]->reverseVelocityPrev = s.vehicles[i].reversePrev;
+        v[i]->velocity = s.vehicles[i].velocity;
+      }
+    };
+    // Half the vehicles are held at first; the rest join on the way.
+    std::vector<SplineRailwayVehicle*> first(v.begin(), v.begin() + c.vehicles / 2);
+    m->AddSRV(first);
+    for (int step = 0; step < c.steps; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      SplineRailwayVehicle* a = v[next(v.size())];
+      SplineRailwayVehicle* b = v[next(v.size())];
+      const char aSide = next(2) ? 'F' : 'B', bSide = next(2) ? 'F' : 'B';
+      const unsigned what = next(10);
+      // The change, then its trains moving at their own speeds.
+      auto change = [&] {
+        if (what < 4) {
+          if (a != b) Couple(a, aSide, b, bSide);
+        } else if (what < 6) {
+          Uncouple(a, b);
+        } else if (what < 7) {
+          (aSide == 'F' ? a->srv_F : a->srv_B) = b == a ? nullptr : b;  // one-sided
+        } else if (what < 8) {
+          m->AddSRV({a, b});
+        } else if (what < 9) {
+          m->RemoveSRV(a);
+        } else {
+          m->AddSRV({});
+        }
+        if (what < 7) m->OnSRVCoupled();
+      };
+      const Snapshot before = snapshot();
+      change();
+      const Snapshot incremental = snapshot();
+      EXPECT_EQ(incremental.trains, Names(m->OrganizeTrains(m->allSRVs)));
+
+      // The same change again from the same state, with every train rebuilt:
+      // a vehicle destroyed anywhere makes the next regrouping a full one.
+      restore(before);
+      { SplineRailwayVehicle scratch; }
+      m->OnSRVCoupled();
+      const Snapshot full = snapshot();
+      EXPECT_EQ(incremental.trains, full.trains);
+      EXPECT_EQ(incremental.trainIds, full.trainIds);
+      for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(incremental.vehicles[i], full.vehicles[i]) << v[i]->name();
+      ExpectSettled(m);
+      if (HasFailure()) return;
+
+      // Trains that differ in speed, so that a coupling averages.
+      for (size_t i = 0; i < m->trains.size(); ++i)
+        m->trains[i]->SetVelocity(static_cast<float>(next(9)) - 4);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tracktest
