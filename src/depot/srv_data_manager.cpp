@@ -1,6 +1,6 @@
 #include "depot/srv_data_manager.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 ENGINE_REGISTER(SRVDataManager) {}
 

@@ -1,5 +1,7 @@
 #include "depot/srv_paint_scheme.h"
 
+#include "platform/data/reflect.h"
+
 namespace Ostrevan::Kestrune {
 
 void SRV_PaintScheme::PaintSchemeProfile::Reflect(engine::RecordBuilder<PaintSchemeProfile>& r) {

@@ -1,6 +1,6 @@
 #include "driving/locomotive_cab_view.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 namespace Ostrevan::Kestrune {
 ENGINE_REGISTER(LocomotiveCabView) {}

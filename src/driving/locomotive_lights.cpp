@@ -1,6 +1,6 @@
 #include "driving/locomotive_lights.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 ENGINE_REGISTER(LocomotiveLights) {}
 

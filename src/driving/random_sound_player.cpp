@@ -1,6 +1,7 @@
 #include "driving/random_sound_player.h"
 
 #include "platform/core/random.h"
+#include "platform/data/reflect.h"
 
 ENGINE_REGISTER(RandomSoundPlayer) {
   t.Field("clips", &RandomSoundPlayer::clips);

@@ -1,6 +1,6 @@
 #include "driving/spline_railway_vehicle_view.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 namespace Ostrevan::Kestrune {
 ENGINE_REGISTER(SplineRailwayVehicleView) {}

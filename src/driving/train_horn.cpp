@@ -1,6 +1,6 @@
 #include "driving/train_horn.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 ENGINE_REGISTER(TrainHorn) {
   t.Field("bellsfx", &TrainHorn::bellsfx).Field("On", &TrainHorn::On);

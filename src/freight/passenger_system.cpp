@@ -1,6 +1,6 @@
 #include "freight/passenger_system.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 engine::Ref<PassengerSystem> PassengerSystem::Instance;
 

@@ -1,5 +1,7 @@
 #include "freight/wagon_cargo.h"
 
+#include "platform/data/reflect.h"
+
 namespace Ostrevan::Kestrune {
 
 static const bool kCargoEnums =

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data/serialize.h"
+#include "platform/data/codec.h"
 
 namespace engine::runner {
 

@@ -4,6 +4,7 @@
 
 #include "driving/ui_3d_icons_manager.h"
 #include "platform/core/log.h"
+#include "platform/data/reflect.h"
 #include "track/spline_reference.h"
 
 namespace Ostrevan::Kestrune {

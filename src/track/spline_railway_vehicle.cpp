@@ -10,7 +10,7 @@
 #include "freight/wagon_cargo.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/math/math.h"
 #include "platform/text/format.h"
 #include "track/engine_id.h"

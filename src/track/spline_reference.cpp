@@ -5,7 +5,7 @@
 
 #include "driving/ui_3d_icons_manager.h"
 #include "platform/core/log.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/railway_piece.h"
 
 namespace Ostrevan::Kestrune {
