@@ -28,34 +28,34 @@ struct FieldInfo {
   std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;  // no unit
   std::function<nlohmann::json(const void* owner)> write;  // no unit
   // Adds the template paths a value names, so that the builder can make
-  // them ready before the value is read; empty when the field's type holds
+  // them ready before the value is read; null when the field's type holds
   // no template.
   void (*templates)(const nlohmann::json& value, std::vector<std::string>& paths) = nullptr;  // no unit
 };
 
 struct MethodInfo {
-  std::string name;                        // the name scripts and event lists call; no unit
-  int argCount = 0;                        // 0 or 1; no unit
-  std::type_index argType = typeid(void);  // decayed argument type when argCount == 1; no unit
-  std::string argTypeName;                 // for messages: "float", "bool", ...; no unit
+  std::string name;
+  int argCount = 0;
+  std::type_index argType = typeid(void);  // decayed argument type when argCount == 1
+  std::string argTypeName;                 // for messages: "float", "bool", ...
   // Calls the operation now with an argument read from data (scripts).
-  std::function<void(Component* target, const nlohmann::json* arg, ReadContext& ctx)> invokeJson;  // no unit
+  std::function<void(Component* target, const nlohmann::json* arg, ReadContext& ctx)> invokeJson;
   // Binds the operation to a fixed argument read from data; references in
   // the argument resolve when the whole scene is built.
-  std::function<std::function<void()>(Component* target, const nlohmann::json* arg, ReadContext& ctx)> bind;  // no unit
+  std::function<std::function<void()>(Component* target, const nlohmann::json* arg, ReadContext& ctx)> bind;
   // Calls the operation with an argument of exactly argType (event values).
-  std::function<void(Component* target, const void* arg)> invokeRaw;  // no unit
+  std::function<void(Component* target, const void* arg)> invokeRaw;
 };
 
 struct TypeInfo {
-  std::string fullName;   // "Ostrevan.Kestrune.SplineTrainDerailer"; no unit
-  std::string shortName;  // "SplineTrainDerailer"; no unit
-  const TypeInfo* base = nullptr;          // the base type; null for Component; no unit
-  std::type_index cppType = typeid(void);  // no unit
-  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types; no unit
-  std::vector<FieldInfo> fields;   // own fields, in registration order; no unit
-  std::vector<MethodInfo> methods; // own operations; no unit
-  unsigned hooks = 0;              // HookBits the type overrides; no unit
+  std::string fullName;   // "Ostrevan.Kestrune.SplineTrainDerailer"
+  std::string shortName;  // "SplineTrainDerailer"
+  const TypeInfo* base = nullptr;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+  std::vector<FieldInfo> fields;   // own fields, in registration order
+  std::vector<MethodInfo> methods; // own operations
+  unsigned hooks = 0;
 
   bool IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -70,8 +70,8 @@ struct TypeInfo {
 
   // Live instances of this type and its subtypes, in creation order. Kept
   // here so that searches never walk the scene.
-  mutable std::vector<Component*> instances;  // no unit
-  mutable bool instancesDirty = false;        // no unit
+  mutable std::vector<Component*> instances;
+  mutable bool instancesDirty = false;
 };
 
 namespace TypeRegistry {
