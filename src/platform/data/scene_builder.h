@@ -25,8 +25,10 @@ namespace engine {
 
 class SceneBuilder {
  public:
-  // templates: the files and templates of the load this builder is part of.
-  SceneBuilder(std::string file, std::shared_ptr<TemplateLibrary> templates);
+  // templates: the files and templates of the load this builder is part of;
+  // a builder of a load of its own starts a library of its own.
+  explicit SceneBuilder(std::string file,
+                        std::shared_ptr<TemplateLibrary> templates = std::make_shared<TemplateLibrary>());
 
   // A scene file: {"name": ..., "objects": [...]}.
   void BuildScene(const nlohmann::json& scene);
