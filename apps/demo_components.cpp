@@ -4,7 +4,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
+#include "platform/data/template_library.h"
 #include "platform/store/prefs.h"
 #include "platform/text/format.h"
 

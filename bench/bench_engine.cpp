@@ -13,7 +13,7 @@
 #include "platform/data/data.h"
 #include "platform/data/scene.h"
 #include "platform/data/scene_builder.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 namespace bench {
 

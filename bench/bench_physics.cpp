@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/physics/physics.h"
 
 namespace bench {

@@ -18,7 +18,7 @@
 #include "driving/ui_train_info.h"
 #include "platform/core/engine.h"
 #include "platform/data/data.h"
-#include "platform/data/serialize.h"
+#include "platform/data/template_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/spline/spline.h"
 #include "track/engine_designation_manager.h"

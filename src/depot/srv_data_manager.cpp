@@ -1,7 +1,7 @@
 #include "depot/srv_data_manager.h"
 
-#include "platform/data/serialize.h"
-#include "track/upper_ref.h"
+#include "platform/data/reflect.h"
+#include "track/upper_ref_codec.h"
 
 ENGINE_REGISTER(SRVDataManager) {}
 static const bool kVehiclesReachDataManagers = Ostrevan::Kestrune::ProvideUpperRef<SRVDataManager>();

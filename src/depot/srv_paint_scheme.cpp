@@ -1,6 +1,7 @@
 #include "depot/srv_paint_scheme.h"
 
-#include "track/upper_ref.h"
+#include "platform/data/reflect.h"
+#include "track/upper_ref_codec.h"
 
 namespace Ostrevan::Kestrune {
 

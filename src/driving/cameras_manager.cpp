@@ -1,6 +1,6 @@
 #include "driving/cameras_manager.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/track_hooks.h"
 
 namespace Ostrevan::Kestrune {

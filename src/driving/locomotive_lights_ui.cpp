@@ -1,5 +1,5 @@
 #include "driving/locomotive_lights_ui.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 ENGINE_REGISTER(LocomotiveLightsUI) { t.Field("target", &LocomotiveLightsUI::target); }

@@ -1,9 +1,10 @@
 #include "driving/random_sound_player.h"
 
 #include "platform/core/random.h"
+#include "platform/data/reflect.h"
 #include "track/spline_train_derailer.h"
 #include "track/track_hooks.h"
-#include "track/upper_ref.h"
+#include "track/upper_ref_codec.h"
 
 ENGINE_REGISTER(RandomSoundPlayer) {
   t.Field("clips", &RandomSoundPlayer::clips);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/asset_ref.h"
 #include "platform/media/audio.h"
 
 class RandomSoundPlayer : public engine::Component {

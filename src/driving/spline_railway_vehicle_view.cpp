@@ -1,7 +1,7 @@
 #include "driving/spline_railway_vehicle_view.h"
 
-#include "platform/data/serialize.h"
-#include "track/upper_ref.h"
+#include "platform/data/reflect.h"
+#include "track/upper_ref_codec.h"
 
 namespace Ostrevan::Kestrune {
 ENGINE_REGISTER(SplineRailwayVehicleView) {}

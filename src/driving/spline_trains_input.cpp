@@ -8,7 +8,7 @@
 #include "driving/train_horn.h"
 #include "driving/ui_train_info.h"
 #include "freight/passenger_system.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/text/format.h"
 #include "track/engine_id.h"
 #include "track/spline_railway_vehicle.h"

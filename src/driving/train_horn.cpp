@@ -1,7 +1,7 @@
 #include "driving/train_horn.h"
 
-#include "platform/data/serialize.h"
-#include "track/upper_ref.h"
+#include "platform/data/reflect.h"
+#include "track/upper_ref_codec.h"
 
 ENGINE_REGISTER(TrainHorn) {
   t.Field("bellsfx", &TrainHorn::bellsfx).Field("On", &TrainHorn::On);

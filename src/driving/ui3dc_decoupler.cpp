@@ -1,8 +1,8 @@
 #include "driving/ui3dc_decoupler.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/spline_coupler.h"
-#include "track/upper_ref.h"
+#include "track/upper_ref_codec.h"
 
 ENGINE_REGISTER(UI3DC_Decoupler) {
   t.Field("coupler", &UI3DC_Decoupler::coupler);

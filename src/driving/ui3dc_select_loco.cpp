@@ -1,7 +1,7 @@
 #include "driving/ui3dc_select_loco.h"
 
 #include "driving/spline_trains_input.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/spline_railway_vehicle.h"
 
 using Ostrevan::Kestrune::SplineTrainsInput;

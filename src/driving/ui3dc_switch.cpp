@@ -1,6 +1,6 @@
 #include "driving/ui3dc_switch.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/spline_rail_switch.h"
 
 ENGINE_REGISTER(UI3DC_Switch) {

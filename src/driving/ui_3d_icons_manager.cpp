@@ -5,6 +5,8 @@
 #include "driving/ui3dc_switch.h"
 #include "driving/ui3dc_train_builder.h"
 #include "platform/core/engine.h"
+#include "platform/data/reflect.h"
+#include "platform/data/template_library.h"
 #include "track/spline_coupler.h"
 #include "track/spline_rail_switch.h"
 #include "track/spline_railway_vehicle.h"

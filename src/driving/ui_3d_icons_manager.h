@@ -5,7 +5,7 @@
 
 #include "driving/ui_3d_icon.h"
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/template_ref.h"
 
 class UI3DC_Decoupler;
 

@@ -1,7 +1,7 @@
 #include "driving/ui_object_manager.h"
 
 #include "platform/core/engine.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/track_hooks.h"
 
 engine::Ref<UI_ObjectManager> UI_ObjectManager::instance;

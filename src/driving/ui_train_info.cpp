@@ -5,6 +5,8 @@
 
 #include "depot/srv_paint_scheme.h"
 #include "platform/core/engine.h"
+#include "platform/data/reflect.h"
+#include "platform/data/template_library.h"
 #include "platform/math/math.h"
 #include "platform/text/format.h"
 #include "shell/unit_system.h"

@@ -10,7 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
-#include "platform/data/serialize.h"
+#include "platform/data/template_ref.h"
 #include "platform/ui/ui.h"
 #include "track/spline_trains_manager.h"
 

@@ -4,7 +4,7 @@
 
 #include "depot/srv_paint_scheme.h"
 #include "freight/wagon_cargo.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/text/format.h"
 #include "track/engine_id.h"
 #include "track/spline_railway_vehicle.h"

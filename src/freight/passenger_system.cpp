@@ -1,6 +1,6 @@
 #include "freight/passenger_system.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/track_hooks.h"
 
 engine::Ref<PassengerSystem> PassengerSystem::Instance;

@@ -1,8 +1,9 @@
 #include "freight/wagon_cargo.h"
 
+#include "platform/data/reflect.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/track_hooks.h"
-#include "track/upper_ref.h"
+#include "track/upper_ref_codec.h"
 
 namespace Ostrevan::Kestrune {
 

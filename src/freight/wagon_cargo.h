@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/asset_ref.h"
+#include "platform/data/registration.h"
 #include "platform/math/math.h"
 
 namespace Ostrevan::Kestrune {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/data/serialize.h"
+#include "platform/data/codec.h"
 
 namespace engine::runner {
 

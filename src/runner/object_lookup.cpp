@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "platform/core/engine.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 namespace engine::runner {
 

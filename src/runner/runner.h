@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/serialize.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/data/codec.h"
 #include "runner/actions.h"
 #include "runner/object_lookup.h"
 #include "runner/script.h"

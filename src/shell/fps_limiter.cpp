@@ -1,6 +1,6 @@
 #include "shell/fps_limiter.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/media/quality.h"
 
 ENGINE_REGISTER(FPSLimiter) { t.Field("maxFPS", &FPSLimiter::maxFPS); }

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/device/device.h"
 #include "platform/media/camera_rig.h"
 #include "platform/media/quality.h"

@@ -1,5 +1,5 @@
 #include "shell/unit_system_checker.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 ENGINE_REGISTER(UnitSystemChecker) {}

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/data/reflect.h"
 #include "track/engine_id.h"
 
 namespace Ostrevan::Kestrune {

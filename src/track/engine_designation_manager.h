@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/registration.h"
 
 namespace Ostrevan::Kestrune {
 

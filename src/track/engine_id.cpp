@@ -1,6 +1,6 @@
 #include "track/engine_id.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/engine_designation_manager.h"
 
 namespace Ostrevan::Kestrune {

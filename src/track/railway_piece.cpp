@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/data/reflect.h"
 
 void RailwayPiece::RailwayPieceProfile::Reflect(engine::RecordBuilder<RailwayPieceProfile>& r) {
   r.Field("meshes", &RailwayPieceProfile::meshes);

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/asset_ref.h"
+#include "platform/data/registration.h"
 #include "platform/media/rendering.h"
 
 class RailwayPiece : public engine::Component {

@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/priority_queue.h"
 #include "track/railway_piece.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/text/format.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"

@@ -1,9 +1,10 @@
 #include "track/spline_coupler.h"
+#include "track/upper_ref_codec.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/text/format.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_train_derailer.h"

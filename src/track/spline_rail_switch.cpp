@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/data/reflect.h"
 #include "track/spline_reference.h"
 #include "track/track_hooks.h"
 

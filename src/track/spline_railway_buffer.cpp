@@ -1,6 +1,6 @@
 #include "track/spline_railway_buffer.h"
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/math/math.h"
 #include "track/spline_coupler.h"
 #include "track/spline_railway_vehicle.h"

@@ -1,8 +1,9 @@
 #include "track/spline_railway_vehicle.h"
+#include "track/upper_ref_codec.h"
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/math/math.h"
 #include "platform/text/format.h"
 #include "track/engine_id.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/railway_piece.h"
 #include "track/track_hooks.h"
 

@@ -1,10 +1,13 @@
 #include "track/spline_train_derailer.h"
+#include "track/upper_ref_codec.h"
 
 #include <cmath>
 #include <limits>
 
 #include "platform/core/log.h"
-#include "platform/data/serialize.h"
+#include "platform/data/event_binding.h"
+#include "platform/data/reflect.h"
+#include "platform/data/template_library.h"
 #include "platform/text/format.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"

@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/routine.h"
-#include "platform/data/serialize.h"
+#include "platform/data/template_ref.h"
 #include "platform/math/math.h"
 #include "platform/physics/physics.h"
 #include "track/upper_ref.h"

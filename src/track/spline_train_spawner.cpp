@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
+#include "platform/data/template_library.h"
 #include "platform/math/math.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_reference.h"

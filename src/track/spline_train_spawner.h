@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/template_ref.h"
 
 namespace Ostrevan::Kestrune {
 

@@ -1,7 +1,7 @@
 #include "track/spline_train_wheel.h"
 
 #include "platform/core/random.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/math/math.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"

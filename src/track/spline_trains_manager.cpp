@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/math/math.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/data/reflect.h"
 #include "platform/store/prefs.h"
 #include "track/spline_railway_vehicle.h"
 

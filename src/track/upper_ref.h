@@ -5,11 +5,16 @@
 // its members. The subsystem that defines the type makes the field
 // readable from scene data when it registers (ProvideUpperRef), with the
 // same data and reports as a plain reference field; the code above the
-// track uses it as an engine::Ref<T>.
+// track uses it as an engine::Ref<T>. Its reading and writing live in
+// track/upper_ref_codec.h, for the .cpp files that register such fields.
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/data/serialize.h"
+
+namespace engine {
+class ReadContext;
+}  // namespace engine
 
 namespace Ostrevan::Kestrune {
 
@@ -60,36 +65,4 @@ void UpperRef<T>::SetFromComponentOn(engine::GameObject* object) {
   if (engine::Component* c = object->GetComponent(*type)) UpperRefType<T>::assign(*this, c);
 }
 
-// Called once by the subsystem that defines T, from a static initialiser
-// of T's own file, where T is complete.
-template <class T>
-bool ProvideUpperRef() {
-  UpperRefType<T>::type = &T::StaticType();
-  UpperRefType<T>::component = [](const engine::Ref<T>& r) -> engine::Component* { return r.get(); };
-  UpperRefType<T>::assign = [](engine::Ref<T>& r, engine::Component* c) { r = static_cast<T*>(c); };
-  UpperRefType<T>::read = [](const nlohmann::json& j, engine::Ref<T>& r, engine::ReadContext& ctx) {
-    engine::Codec<engine::Ref<T>>::Read(j, r, ctx);
-  };
-  UpperRefType<T>::write = [](const engine::Ref<T>& r) { return engine::Codec<engine::Ref<T>>::Write(r); };
-  return true;
-}
-
 }  // namespace Ostrevan::Kestrune
-
-namespace engine {
-
-// Read and written exactly as a plain reference field, by the engine's own
-// codec, instantiated where T is complete.
-template <class T>
-struct Codec<::Ostrevan::Kestrune::UpperRef<T>> {
-  using Provided = ::Ostrevan::Kestrune::UpperRefType<T>;
-  static void Read(const json& j, ::Ostrevan::Kestrune::UpperRef<T>& r, ReadContext& ctx) {
-    if (!Provided::read) ctx.Fail("no subsystem of this program defines the referenced type");
-    Provided::read(j, r, ctx);
-  }
-  static json Write(const ::Ostrevan::Kestrune::UpperRef<T>& r) {
-    return Provided::write ? Provided::write(r) : json();
-  }
-};
-
-}  // namespace engine

@@ -1,3 +1,6 @@
+#include "platform/data/event_binding.h"
+#include "platform/data/reflect.h"
+#include "platform/data/template_library.h"
 #include "test_components.h"
 
 namespace enginetest {

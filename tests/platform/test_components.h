@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
+#include "platform/data/template_ref.h"
 
 namespace enginetest {
 

@@ -2,16 +2,49 @@
 // event bindings, and the errors a bad file gives.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
+#include "platform/data/data.h"
+#include "platform/data/reflect.h"
+#include "platform/data/template_library.h"
 #include "test_components.h"
 
 using namespace engine;
 using enginetest::Kind;
+using enginetest::Passive;
 using enginetest::Recorder;
 
 namespace {
 
-class DataBinding : public enginetest::EngineTest {};
+// Names templates every way a field can: typed, in a list, inside a record.
+struct Spares {
+  std::vector<Template<GameObject>> kits;
+  static void Reflect(RecordBuilder<Spares>& r) { r.Field("kits", &Spares::kits); }
+};
+
+class Depot : public Component {
+  ENGINE_COMPONENT(Depot, Component, "Tests.Depot")
+ public:
+  Template<Recorder> recorder;
+  std::vector<Template<GameObject>> stock;
+  Spares spares;
+};
+
+ENGINE_REGISTER(Depot) {
+  t.Field("recorder", &Depot::recorder).Field("stock", &Depot::stock).Field("spares", &Depot::spares);
+}
+
+class DataBinding : public enginetest::EngineTest {
+ protected:
+  // A car with two wheel instances, its Recorder naming the wheel template.
+  void WriteCarAndWheel() {
+    Write("t/wheel.json", R"({"name": "Wheel", "components": [{"type": "Tests.Passive", "fields": {"value": 2}}]})");
+    Write("t/car.json", R"({"name": "Car", "components": [{"type": "Tests.Recorder", "fields": {"number": 3, "prefab": "t/wheel.json"}}],
+      "children": [{"template": "t/wheel.json", "name": "W1"}, {"template": "t/wheel.json", "name": "W2", "position": [0, 0, 2]}]})");
+  }
+};
 
 TEST_F(DataBinding, ReadsEveryKindOfField) {
   Write("t/spark.json", R"({"name": "Spark", "components": [{"type": "Tests.Passive", "fields": {"value": 3}}]})");
@@ -102,6 +135,122 @@ TEST_F(DataBinding, EventListsCallOperationsWithFixedOrPassedValues) {
   Destroy(target->gameObject());
   Frames(1);
   button->onPing.Invoke();  // a destroyed target is skipped
+}
+
+TEST_F(DataBinding, ATemplateUsedByManyInstancesIsReadFromDiskOncePerLoad) {
+  WriteCarAndWheel();
+  Write("s.json", R"({"objects": [
+    {"template": "t/car.json", "id": "c1"}, {"template": "t/car.json", "id": "c2"},
+    {"template": "t/car.json", "id": "c3"}, {"template": "t/car.json", "id": "c4"},
+    {"name": "Depot", "components": [{"type": "Tests.Depot", "fields": {
+      "recorder": "t/car.json", "stock": ["t/car.json", "t/wheel.json", "t/car.json"],
+      "spares": {"kits": ["t/wheel.json"]}}}]}]})");
+  const int cars = Data::TimesRead("t/car.json");
+  const int wheels = Data::TimesRead("t/wheel.json");
+  Load("s.json");
+  EXPECT_EQ(Data::TimesRead("t/car.json"), cars + 1);
+  EXPECT_EQ(Data::TimesRead("t/wheel.json"), wheels + 1);
+  EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 4u);
+  EXPECT_EQ(FindObjectsOfType<Passive>().size(), 8u);  // the inert copies are not in the scene
+
+  // One template per file in a load, whoever names it.
+  auto* depot = FindGameObject("Depot")->GetComponent<Depot>();
+  ASSERT_TRUE(depot->recorder);
+  EXPECT_EQ(depot->recorder->number, 3);
+  ASSERT_EQ(depot->stock.size(), 3u);
+  EXPECT_EQ(depot->stock[0].asset, depot->recorder.asset);
+  EXPECT_EQ(depot->stock[2].asset, depot->recorder.asset);
+  EXPECT_EQ(depot->spares.kits.at(0).asset, depot->stock[1].asset);
+  EXPECT_EQ(depot->recorder->prefab.asset, depot->stock[1].asset);
+  for (Recorder* car : FindObjectsOfType<Recorder>()) EXPECT_EQ(car->prefab.asset, depot->stock[1].asset);
+
+  // Instances built during play come from the trees the load parsed.
+  Recorder* extra = Instantiate(depot->recorder, Vector3{0, 0, 9}, Quaternion::identity());
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->transform()->Find("W2")->localPosition(), (Vector3{0, 0, 2}));
+  EXPECT_EQ(FindObjectsOfType<Passive>().size(), 10u);
+  EXPECT_EQ(Data::TimesRead("t/car.json"), cars + 1);
+  EXPECT_EQ(Data::TimesRead("t/wheel.json"), wheels + 1);
+
+  // The next load reads the files again: they may have changed.
+  Load("s.json");
+  EXPECT_EQ(Data::TimesRead("t/car.json"), cars + 2);
+  EXPECT_EQ(Data::TimesRead("t/wheel.json"), wheels + 2);
+}
+
+TEST_F(DataBinding, ASceneWhoseObjectsReferToTemplatesLoadsAsBefore) {
+  WriteCarAndWheel();
+  Write("s.json", R"({"objects": [
+    {"template": "t/car.json", "id": "c1", "name": "Car 1", "position": [1, 0, 0],
+     "overrides": [{"path": "W1", "component": "Tests.Passive", "fields": {"value": 5}}],
+     "children": [{"name": "Lamp", "components": [{"type": "Tests.Recorder", "fields": {"peer": {"ref": "c1"}}}]}]},
+    {"name": "Depot", "components": [{"type": "Tests.Depot", "fields": {"recorder": "t/car.json"}},
+                                     {"type": "Tests.Recorder", "fields": {"prefab": "t/wheel.json", "peer": {"ref": "c1"}}}]}]})");
+  Load("s.json");
+  GameObject* car = FindGameObject("Car 1");
+  ASSERT_NE(car, nullptr);
+  std::vector<std::string> children;
+  for (Transform* c : car->transform()->children()) children.push_back(c->gameObject()->name());
+  EXPECT_EQ(children, (std::vector<std::string>{"W1", "W2", "Lamp"}));
+  EXPECT_EQ(car->transform()->Find("W1")->GetComponent<Passive>()->value, 5);
+  EXPECT_EQ(car->transform()->Find("W2")->GetComponent<Passive>()->value, 2);
+  EXPECT_EQ(car->transform()->Find("Lamp")->GetComponent<Recorder>()->peer.get(), car->GetComponent<Recorder>());
+  auto* depot = FindGameObject("Depot")->GetComponent<Depot>();
+  EXPECT_EQ(depot->recorder.path(), "t/car.json");
+  EXPECT_FALSE(depot->recorder->gameObject()->live());
+  EXPECT_EQ(depot->recorder->gameObject()->transform()->childCount(), 2);
+  EXPECT_EQ(FindGameObject("Depot")->GetComponent<Recorder>()->prefab->name(), "Wheel");
+  EXPECT_EQ(Recorder::StaticType().FindField("prefab")->write(depot->recorder.get()).dump(), "\"t/wheel.json\"");
+  // Code that loads a template itself shares the templates it names.
+  auto loaded = LoadTemplate("t/car.json");
+  EXPECT_EQ(LoadTemplate("t/car.json"), loaded);
+  EXPECT_EQ(LoadTemplate("t/wheel.json"), loaded->root->GetComponent<Recorder>()->prefab.asset);
+}
+
+struct TemplateErrorCase {
+  const char* name;
+  const char* depotFields;  // the fields of a Tests.Depot on object 'A'
+  const char* message;      // after "bad.json: "; {root} is the data root
+};
+
+class TemplateErrors : public DataBinding, public ::testing::WithParamInterface<TemplateErrorCase> {};
+
+TEST_P(TemplateErrors, AreReportedWhereTheFieldNamesThem) {
+  Write("t/plain.json", R"({"name": "Plain", "components": [{"type": "Tests.Passive"}]})");
+  Write("t/broken.json", R"({"name": "B", "components": [{"type": "Tests.Recorder", "fields": {"flag": 1}}]})");
+  Write("bad.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "Tests.Depot", "fields": )") +
+                        GetParam().depotFields + "}]}]}");
+  std::string expected = std::string("bad.json: ") + GetParam().message;
+  for (size_t at; (at = expected.find("{root}")) != std::string::npos;) expected.replace(at, 6, root_);
+  EXPECT_EQ(LoadError("bad.json"), expected);
+  EXPECT_TRUE(FindObjectsOfType<Component>(true).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, TemplateErrors,
+    ::testing::Values(
+        TemplateErrorCase{"MissingFile", R"({"recorder": "t/none.json"})",
+                          "object 'A', component Tests.Depot, field 'recorder': template t/none.json: t/none.json: "
+                          "cannot open {root}/t/none.json"},
+        TemplateErrorCase{"RootWithoutTheType", R"({"recorder": "t/plain.json"})",
+                          "object 'A', component Tests.Depot, field 'recorder': template t/plain.json has no "
+                          "Tests.Recorder on its root"},
+        TemplateErrorCase{"ErrorInsideTheTemplate", R"({"stock": ["t/plain.json", "t/broken.json"]})",
+                          "object 'A', component Tests.Depot, field 'stock[1]': template t/broken.json: t/broken.json: "
+                          "object 'B', component Tests.Recorder, field 'flag': expected true or false, got a number"},
+        TemplateErrorCase{"InARecord", R"({"spares": {"kits": ["t/none.json"]}})",
+                          "object 'A', component Tests.Depot, field 'spares.kits[0]': template t/none.json: "
+                          "t/none.json: cannot open {root}/t/none.json"},
+        TemplateErrorCase{"EarlierFieldFirst", R"({"recorder": 5, "stock": ["t/none.json"]})",
+                          "object 'A', component Tests.Depot, field 'recorder': expected a template path, got a number"},
+        TemplateErrorCase{"EarlierTemplateFirst", R"({"recorder": "t/broken.json", "stock": ["t/none.json"]})",
+                          "object 'A', component Tests.Depot, field 'recorder': template t/broken.json: t/broken.json: "
+                          "object 'B', component Tests.Recorder, field 'flag': expected true or false, got a number"}),
+    [](const ::testing::TestParamInfo<TemplateErrorCase>& info) { return info.param.name; });
+
+TEST_F(DataBinding, AnInstanceOfAMissingTemplateNamesTheSceneAndTheTemplate) {
+  Write("bad.json", R"({"objects": [{"template": "t/none.json"}]})");
+  EXPECT_EQ(LoadError("bad.json"), "bad.json: template: t/none.json: cannot open " + root_ + "/t/none.json");
 }
 
 struct BadCase {

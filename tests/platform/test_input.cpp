@@ -9,7 +9,7 @@
 
 #include "engine_fixture.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 
 #include "engine_fixture.h"
 #include "platform/core/engine.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 

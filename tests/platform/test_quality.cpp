@@ -7,7 +7,7 @@
 
 #include "engine_fixture.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/codec.h"
 #include "platform/device/device.h"
 #include "platform/media/camera_rig.h"
 #include "platform/media/quality.h"

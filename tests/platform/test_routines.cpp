@@ -3,6 +3,7 @@
 
 #include "engine_fixture.h"
 #include "platform/core/time.h"
+#include "platform/data/reflect.h"
 #include "test_components.h"
 
 using namespace engine;

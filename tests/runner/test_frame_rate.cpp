@@ -6,7 +6,7 @@
 
 #include "engine_fixture.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/device/device.h"
 #include "platform/media/quality.h"
 #include "runner/runner.h"

@@ -11,7 +11,7 @@
 #include "driving/locomotive_cab_view.h"
 #include "driving/ui_3d_icons_manager.h"
 #include "platform/core/engine.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "track/spline_railway_vehicle.h"
 
 namespace {

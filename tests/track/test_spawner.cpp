@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/serialize.h"
+#include "platform/data/template_ref.h"
 #include "track/spline_train_spawner.h"
 #include "track_fixture.h"
 

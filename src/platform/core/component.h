@@ -19,7 +19,8 @@ struct PointerEventData;
 
 // Declares the run-time type of a component class. FullName is the name by
 // which scene data and log lines know it, e.g. "Ostrevan.Kestrune.SplineBogie".
-// The matching ENGINE_REGISTER (data/serialize.h) goes into the class's .cpp file.
+// The matching ENGINE_REGISTER (data/registration.h, with the builders of
+// data/reflect.h) goes into the class's .cpp file.
 #define ENGINE_COMPONENT(Type, BaseType, FullName)                    \
  public:                                                             \
   using Super = BaseType;                                            \

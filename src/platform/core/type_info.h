@@ -24,9 +24,13 @@ enum HookBits : unsigned {
 };
 
 struct FieldInfo {
-  std::string name;  // no unit: the field's name in scene data
+  std::string name;  // the key in data; no unit
   std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;  // no unit
   std::function<nlohmann::json(const void* owner)> write;  // no unit
+  // Adds the template paths a value names, so that the builder can make
+  // them ready before the value is read; null when the field's type holds
+  // no template.
+  void (*templates)(const nlohmann::json& value, std::vector<std::string>& paths) = nullptr;  // no unit
 };
 
 struct MethodInfo {

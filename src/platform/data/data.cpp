@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
-#include "platform/data/serialize.h"
+#include "platform/data/read_context.h"
 
 namespace fs = std::filesystem;
 
@@ -14,6 +15,11 @@ namespace {
 std::string& RootValue() {
   static std::string root;
   return root;
+}
+
+std::map<std::string, int>& Reads() {
+  static std::map<std::string, int> reads;  // times read, by path as asked for; no unit
+  return reads;
 }
 
 std::string FindDefaultRoot() {
@@ -48,6 +54,7 @@ std::string Resolve(const std::string& relativePath) {
 }
 
 nlohmann::json ReadJsonFile(const std::string& path) {
+  ++Reads()[path];
   std::string full = Resolve(path);
   std::ifstream in(full, std::ios::binary);
   if (!in) throw LoadError(path + ": cannot open " + full);
@@ -58,6 +65,11 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   } catch (const nlohmann::json::parse_error& e) {
     throw LoadError(path + ": not valid JSON: " + e.what());
   }
+}
+
+int TimesRead(const std::string& path) {
+  auto it = Reads().find(path);
+  return it == Reads().end() ? 0 : it->second;
 }
 
 }  // namespace engine::Data

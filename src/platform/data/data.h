@@ -15,5 +15,8 @@ std::string Resolve(const std::string& relativePath);
 // Reads and parses a JSON file (relative to the root, or absolute); throws
 // LoadError naming the file and the parse error.
 nlohmann::json ReadJsonFile(const std::string& path);
+// How many times ReadJsonFile has read a path (as given) since start-up;
+// tests check with it that a load reads each file once.
+int TimesRead(const std::string& path);
 
 }  // namespace engine::Data

@@ -3,25 +3,28 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/data.h"
+#include "platform/data/codec.h"
+#include "platform/data/read_context.h"
 #include "platform/data/scene_builder.h"
-#include "platform/data/serialize.h"
+#include "platform/data/template_library.h"
+#include "platform/data/template_ref.h"
 
 namespace engine::SceneManager {
 namespace {
 
 struct State {
-  Scene active;
-  std::vector<std::string> table;
-  bool tableLoaded = false;
-  std::string tableError;
+  Scene active;                      // no unit
+  std::vector<std::string> table;    // scene files by build index; no unit
+  bool tableLoaded = false;          // no unit
+  std::string tableError;            // why the table could not be read; no unit
   // A requested load: by path, with its build index (-1 for by file).
-  bool pending = false;
-  int pendingIndex = -1;
-  std::string pendingPath;
-  int dueFrame = 0;  // the frame at whose end the load runs
-  std::shared_ptr<AsyncOperation> pendingOp;
-  Event<Scene> loaded;
-  bool hooked = false;
+  bool pending = false;              // no unit
+  int pendingIndex = -1;             // no unit
+  std::string pendingPath;           // no unit
+  int dueFrame = 0;                  // the frame at whose end the load runs; frames
+  std::shared_ptr<AsyncOperation> pendingOp;  // no unit
+  Event<Scene> loaded;               // no unit
+  bool hooked = false;               // the engine's phase and reset handlers are added; no unit
 };
 
 State& S() {
@@ -68,7 +71,8 @@ void LoadTable() {
 
 bool Load(const std::string& path, int buildIndex, std::string* error) {
   Hook();
-  SceneBuilder builder(path);
+  // Every template file the scene names is parsed once for this load.
+  SceneBuilder builder(path, std::make_shared<TemplateLibrary>());
   try {
     builder.BuildScene(Data::ReadJsonFile(path));
     builder.Finish();

@@ -1,7 +1,7 @@
 #include "platform/data/scene_builder.h"
 
-#include "platform/data/data.h"
-#include "platform/data/serialize.h"
+#include "platform/data/codec.h"
+#include "platform/data/reflect.h"
 
 namespace engine {
 
@@ -28,7 +28,46 @@ void CheckKeys(const json& o, const std::set<std::string, std::less<>>& allowed,
 }
 }  // namespace
 
-SceneBuilder::SceneBuilder(std::string file) : file_(std::move(file)) {}
+SceneBuilder::SceneBuilder(std::string file, std::shared_ptr<TemplateLibrary> templates)
+    : file_(std::move(file)), templates_(std::move(templates)), loadScope_(*templates_) {}
+
+std::shared_ptr<TemplateAsset> SceneBuilder::BuildTemplate(const std::shared_ptr<TemplateLibrary>& templates,
+                                                           const std::string& path) {
+  const json& tree = templates->Tree(path);  // throws LoadError naming the file
+  auto asset = std::make_shared<TemplateAsset>();
+  asset->path = path;
+  asset->library = templates;
+  templates->Add(asset);  // before building: a template may refer to itself
+  try {
+    SceneBuilder builder(path, templates);
+    asset->root = builder.BuildTemplateRoot(tree, nullptr);
+    builder.Finish();
+    asset->inert = std::move(builder.objects);
+  } catch (...) {
+    asset->root = nullptr;
+    throw;
+  }
+  return asset;
+}
+
+void SceneBuilder::PrepareTemplate(const std::string& path) {
+  if (templates_->Known(path)) return;
+  try {
+    BuildTemplate(templates_, path);
+  } catch (const LoadError& e) {
+    // Reported by the field that names it, in its place among the errors.
+    templates_->Failed(path, e.what());
+  }
+}
+
+void SceneBuilder::ReadComponentFields(const TypeInfo& type, Component* comp, const json& fields, ReadContext& ctx) {
+  std::vector<const FieldInfo*> all = type.AllFields();
+  std::vector<std::string> paths;
+  CollectFieldTemplates(all, fields, paths);
+  for (const std::string& path : paths) PrepareTemplate(path);
+  ctx.templates = templates_.get();
+  ReadFields(all, comp, fields, ctx, type.fullName);
+}
 
 GameObject* SceneBuilder::Scope::Resolve(const std::string& path) const {
   size_t slash = path.find('/');
@@ -161,7 +200,7 @@ void SceneBuilder::ReadComponent(const json& c, GameObject* go, Scope& scope, co
     ctx.field.clear();
     comp->SetEnabled(enabled);
   }
-  if (c.contains("fields")) ReadFields(type->AllFields(), comp, c["fields"], ctx, type->fullName);
+  if (c.contains("fields")) ReadComponentFields(*type, comp, c["fields"], ctx);
 }
 
 GameObject* SceneBuilder::BuildInstance(const json& o, Transform* parent, Scope& scope, const std::string& where) {
@@ -169,16 +208,16 @@ GameObject* SceneBuilder::BuildInstance(const json& o, Transform* parent, Scope&
   if (!o["template"].is_string()) Fail(scope.file, where, "\"template\" must be a path");
   std::string templatePath = o["template"].get<std::string>();
   if (++depth_ > 16) Fail(scope.file, where, "templates nested too deeply (a template that contains itself?)");
-  json data;
+  const json* data = nullptr;  // parsed once per load, however many instances
   try {
-    data = Data::ReadJsonFile(templatePath);
+    data = &templates_->Tree(templatePath);
   } catch (const LoadError& e) {
     Fail(scope.file, where, std::string("template: ") + e.what());
   }
   scopes_.emplace_back();
   Scope& inner = scopes_.back();
   inner.file = templatePath;
-  GameObject* root = BuildObject(data, parent, inner, "");
+  GameObject* root = BuildObject(*data, parent, inner, "");
   --depth_;
 
   std::string name = root->name();
@@ -227,7 +266,7 @@ GameObject* SceneBuilder::BuildInstance(const json& o, Transform* parent, Scope&
       const Scope* sp = &scope;
       ctx.resolve = [sp](const std::string& p) { return sp->Resolve(p); };
       ctx.deferred = &deferred_;
-      if (ov.contains("fields")) ReadFields(type->AllFields(), comp, ov["fields"], ctx, type->fullName);
+      if (ov.contains("fields")) ReadComponentFields(*type, comp, ov["fields"], ctx);
     }
   }
   if (o.contains("children")) {

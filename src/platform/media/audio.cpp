@@ -1,5 +1,7 @@
 #include "platform/media/audio.h"
 
+#include "platform/data/reflect.h"
+
 namespace engine {
 
 ENGINE_REGISTER(AudioSource) {

@@ -3,7 +3,7 @@
 // pitch, looping, whether they play and where), so tests and reports can
 // see what would be heard.
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/asset_ref.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "platform/media/camera_rig.h"
 
+#include "platform/data/reflect.h"
+
 namespace engine {
 
 void VirtualCamera::LensSettings::Reflect(RecordBuilder<LensSettings>& r) {

@@ -4,7 +4,7 @@
 // brain that blends the active virtual cameras, orbit rigs, aim stages,
 // impulses) is not modelled yet.
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/registration.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "platform/media/rendering.h"
 
+#include "platform/data/reflect.h"
+
 namespace engine {
 ENGINE_REGISTER(MeshFilter) { t.Field("mesh", &MeshFilter::mesh); }
 ENGINE_REGISTER(ParticleSystem) {

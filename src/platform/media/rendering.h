@@ -3,7 +3,7 @@
 // particle emitters. They hold the state the game sets, so tests and
 // reports can see it.
 #include "platform/core/component.h"
-#include "platform/data/serialize.h"
+#include "platform/data/asset_ref.h"
 
 namespace engine {
 

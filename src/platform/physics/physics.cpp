@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "platform/physics/physics_world.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 
 namespace engine {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/data/event_binding.h"
+#include "platform/data/reflect.h"
 #include "platform/device/device.h"
 
 namespace engine {

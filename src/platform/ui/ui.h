@@ -9,7 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
-#include "platform/data/serialize.h"
+#include "platform/data/asset_ref.h"
 #include "platform/math/math.h"
 
 namespace engine {

@@ -1,26 +1,10 @@
-#include "platform/data/serialize.h"
+#include "platform/data/codec.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <map>
-
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/data/data.h"
-#include "platform/data/scene_builder.h"
 
 namespace engine {
-
-std::string ReadContext::Where() const {
-  std::string w = file.empty() ? std::string("<data>") : file;
-  if (!object.empty()) w += ": object '" + object + "'";
-  if (!component.empty()) w += ", component " + component;
-  if (!field.empty()) w += ", field '" + field + "'";
-  return w;
-}
-
-void ReadContext::Fail(std::string_view reason) const { throw LoadError(Where() + ": " + std::string(reason)); }
 
 std::string JsonKind(const json& j) {
   switch (j.type()) {
@@ -149,30 +133,6 @@ std::string ObjectPath(const GameObject* go) {
   return path;
 }
 
-void ReadFields(const std::vector<const FieldInfo*>& fields, void* owner, const json& data, ReadContext& ctx,
-                std::string_view ownerName) {
-  if (!data.is_object()) ctx.Fail("expected the fields of " + std::string(ownerName) + " as {...}, got " + JsonKind(data));
-  std::string base = ctx.field;
-  auto path = [&base](const std::string& key) { return base.empty() ? key : base + "." + key; };
-  for (auto& [key, value] : data.items()) {
-    bool known = false;
-    for (const FieldInfo* f : fields) known = known || f->name == key;
-    if (!known) {
-      ctx.field = path(key);
-      ctx.Fail("no such field in " + std::string(ownerName));
-    }
-  }
-  // In registration order, so a value that depends on others (a slider's
-  // value on its range) is read after them.
-  for (const FieldInfo* f : fields) {
-    auto it = data.find(f->name);
-    if (it == data.end()) continue;
-    ctx.field = path(f->name);
-    f->read(owner, *it, ctx);
-  }
-  ctx.field = base;
-}
-
 GameObject* ReadObjectReference(const json& j, ReadContext& ctx, std::string* componentType, bool* isNull) {
   *isNull = false;
   if (j.is_null()) {
@@ -212,102 +172,6 @@ Component* PickComponent(GameObject* go, const std::string& typeName, const Type
   Component* c = go->GetComponent(*type);
   if (!c) ctx.Fail("object '" + ObjectPath(go) + "' has no " + type->fullName);
   return c;
-}
-
-EventCall ResolveEventCall(const json& call, ReadContext& ctx) {
-  if (!call.is_object()) ctx.Fail("expected a call {\"target\": ..., \"method\": ...}, got " + JsonKind(call));
-  for (auto& [k, v] : call.items())
-    if (k != "target" && k != "method" && k != "arg") ctx.Fail("unexpected key '" + k + "' in a call");
-  if (!call.contains("method") || !call["method"].is_string()) ctx.Fail("a call needs \"method\"");
-  if (!call.contains("target")) ctx.Fail("a call needs \"target\"");
-  std::string method = call["method"].get<std::string>();
-  std::string typeName;
-  bool isNull = false;
-  GameObject* go = ReadObjectReference(call["target"], ctx, &typeName, &isNull);
-  if (isNull) ctx.Fail("a call needs a target");
-  EventCall out;
-  if (!typeName.empty()) {
-    out.target = PickComponent(go, typeName, Component::StaticType(), ctx);
-    out.method = out.target->GetType().FindMethod(method);
-  } else {
-    for (auto& c : go->components()) {
-      if ((out.method = c->GetType().FindMethod(method))) {
-        out.target = c.get();
-        break;
-      }
-    }
-  }
-  if (!out.method) ctx.Fail("no operation '" + method + "' on '" + ObjectPath(go) + "'");
-  if (call.contains("arg")) {
-    if (out.method->argCount == 0) ctx.Fail("operation '" + method + "' takes no argument");
-    out.arg = &call["arg"];
-  }
-  return out;
-}
-
-std::string ShortTypeName(std::string_view fullName) {
-  size_t dot = fullName.rfind('.');
-  return std::string(dot == std::string_view::npos ? fullName : fullName.substr(dot + 1));
-}
-
-// ---- templates ----
-
-namespace {
-std::map<std::string, std::shared_ptr<TemplateAsset>>& TemplateCache() {
-  static std::map<std::string, std::shared_ptr<TemplateAsset>> cache;
-  return cache;
-}
-}  // namespace
-
-std::shared_ptr<TemplateAsset> LoadTemplate(const std::string& path) {
-  auto& cache = TemplateCache();
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  auto asset = std::make_shared<TemplateAsset>();
-  asset->path = path;
-  asset->data = Data::ReadJsonFile(path);  // throws LoadError naming the file
-  cache[path] = asset;  // before building: a template may refer to itself
-  try {
-    SceneBuilder builder(path);
-    asset->root = builder.BuildTemplateRoot(asset->data, nullptr);
-    builder.Finish();
-    asset->inert = std::move(builder.objects);
-  } catch (...) {
-    cache.erase(path);
-    asset->root = nullptr;
-    throw;
-  }
-  return asset;
-}
-
-void ClearTemplateCache() { TemplateCache().clear(); }
-
-namespace {
-// Builds a live instance; place() poses the root before it wakes.
-GameObject* BuildInstance(const TemplateAsset& asset, Transform* parent, const std::function<void(GameObject*)>& place) {
-  try {
-    SceneBuilder builder(asset.path);
-    GameObject* root = builder.BuildTemplateRoot(asset.data, parent);
-    builder.Finish();
-    place(root);
-    Engine::Get().Commit(std::move(builder.objects));
-    return root;
-  } catch (const LoadError& e) {
-    Log::Error(e.what());
-    return nullptr;
-  }
-}
-}  // namespace
-
-GameObject* InstantiateTemplate(const TemplateAsset& asset, Vector3 position, Quaternion rotation,
-                                Transform* parent) {
-  return BuildInstance(asset, parent,
-                       [&](GameObject* root) { root->transform()->SetPositionAndRotation(position, rotation); });
-}
-
-GameObject* InstantiateTemplate(const TemplateAsset& asset, Transform* parent, bool worldPositionStays) {
-  return BuildInstance(asset, nullptr, [&](GameObject* root) {
-    if (parent) root->transform()->SetParent(parent, worldPositionStays);
-  });
 }
 
 }  // namespace engine
