@@ -226,6 +226,7 @@ struct ColliderEntry {
 
 struct BodyEntry {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // rb's, for good
   int id = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -275,6 +276,8 @@ class Dispatcher final : public btCollisionDispatcher {
   }
 };
 
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+
 bool BoxesMeet(Vector3 alo, Vector3 ahi, Vector3 blo, Vector3 bhi) {
   return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z && ahi.z >= blo.z;
 }
@@ -295,6 +298,8 @@ void OwnBox(const btBroadphaseProxy* p, Vector3& lo, Vector3& hi) {
 // the objects' own boxes meet, and none of an old contact once they part
 // (as when Bullet drops a pair whose boxes parted).
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  // Triggers get no narrowphase (see Dispatcher).
+  if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kTriggerGroup) return;
   if (InfoOf(pair.m_pProxy0)->roomy || InfoOf(pair.m_pProxy1)->roomy) {
     Vector3 alo, ahi, blo, bhi;
     OwnBox(pair.m_pProxy0, alo, ahi);
@@ -415,6 +420,15 @@ bool WalkChain(const ColliderEntry* e, Obb& out) {
     return intact ? parent : nullptr;
   });
   return intact;
+}
+
+// The loops over every collider and body each step wait on memory (the
+// entries, components and transforms lie all over the heap): asking for
+// the lines of the ones kAhead further on lets those loads overlap.
+constexpr size_t kAhead = 6;  // entries, none
+void Prefetch(const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
 }
 
 template <class F>
@@ -573,6 +587,7 @@ struct PhysicsWorld::Impl {
     auto up = std::make_unique<BodyEntry>();
     BodyEntry* b = up.get();
     b->rb = rb;
+    b->transform = rb->transform();
     b->id = rb->GetInstanceID();
     b->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
@@ -672,7 +687,10 @@ struct PhysicsWorld::Impl {
     // their boxes alone; UpdatePose moves them.
     o->forceActivationState(ISLAND_SLEEPING);
     o->setWorldTransform(BoxTransform(e->obb));
-    world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // The sensor group marks triggers in the proxy itself (PairFilter
+    // ignores groups), so NearCallback passes their pairs by cheaply.
+    world->addCollisionObject(o, e->trigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
+                              btBroadphaseProxy::AllFilter);
   }
 
   // ---- from transforms to the world ----
@@ -685,7 +703,14 @@ struct PhysicsWorld::Impl {
   void PlaceRoomy(btCollisionObject* o, ObjectInfo& info, Vector3 lo, Vector3 hi) {
     info.lo = lo;
     info.hi = hi;
-    if (info.roomy && BoxInside(lo, hi, info.roomyLo, info.roomyHi)) return;
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (info.roomy && BoxInside(lo, hi, info.roomyLo, info.roomyHi)) {
+      // The same box again costs Bullet nothing but keeps the object among
+      // its moving ones; left alone for two steps, it would be moved to its
+      // tree of resting objects and back at the next change.
+      broadphase->setAabb(proxy, Bt(info.roomyLo), Bt(info.roomyHi), dispatcher.get());
+      return;
+    }
     const Vector3 centre = (lo + hi) * 0.5f;
     Vector3 ahead;
     const uint32_t now = static_cast<uint32_t>(step);
@@ -701,7 +726,7 @@ struct PhysicsWorld::Impl {
     info.roomyFrom = centre;
     info.roomyStep = now;
     info.roomy = true;
-    broadphase->setAabb(o->getBroadphaseHandle(), Bt(info.roomyLo), Bt(info.roomyHi), dispatcher.get());
+    broadphase->setAabb(proxy, Bt(info.roomyLo), Bt(info.roomyHi), dispatcher.get());
   }
 
   // Brings a collider's box up to date (obb: its box now); a solid of a
@@ -739,15 +764,32 @@ struct PhysicsWorld::Impl {
   void UpdatePose(ColliderEntry* e) { UpdatePose(e, ColliderObb(e->collider)); }
 
   void Sync(bool inStep) {
-    for (auto& up : bodies) {
-      Transform* t = up->rb->transform();
-      up->objPos = t->position();
-      up->objRot = t->rotation();
+    const size_t bodyCount = bodies.size();
+    for (size_t i = 0; i < bodyCount; ++i) {
+      if (i + 2 * kAhead < bodyCount) Prefetch(bodies[i + 2 * kAhead].get(), sizeof(BodyEntry));
+      if (i + kAhead < bodyCount) {
+        const BodyEntry* f = bodies[i + kAhead].get();
+        Prefetch(f->transform, sizeof(Transform));
+        Prefetch(f->rb, sizeof(Rigidbody));
+        Prefetch(f->body.get(), 192);  // its world transforms
+      }
+      BodyEntry* b = bodies[i].get();
+      b->objPos = b->transform->position();
+      b->objRot = b->transform->rotation();
     }
     // One walk up each collider's hierarchy both checks that it is the one
     // the collider was attached under and gives its box.
-    for (auto& up : colliders) {
-      ColliderEntry* e = up.get();
+    const size_t count = colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + 3 * kAhead < count) Prefetch(colliders[i + 3 * kAhead].get(), sizeof(ColliderEntry));
+      if (i + 2 * kAhead < count) {
+        const ColliderEntry* f = colliders[i + 2 * kAhead].get();
+        Prefetch(f->chain.data(), sizeof(Transform*) * f->chain.size());
+        Prefetch(f->collider, sizeof(BoxCollider));
+      }
+      if (i + kAhead < count)
+        for (const Transform* t : colliders[i + kAhead]->chain) Prefetch(t, sizeof(Transform));
+      ColliderEntry* e = colliders[i].get();
       Obb obb;
       if (!WalkChain(e, obb) || e->trigger != e->collider->isTrigger) {
         Reattach(e, nullptr);
