@@ -2,6 +2,7 @@
 // by the game (a body box and two coupler triggers each, coupled in
 // trains), loader triggers and static scenery.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <vector>
 
@@ -129,6 +130,8 @@ void BM_PhysicsTrains(benchmark::State& state) {
   e.Reset();
   const int vehicles = static_cast<int>(state.range(0));
   std::vector<engine::Transform*> moving;
+  moving.reserve(static_cast<size_t>(vehicles));
+  const size_t heapBefore = mallinfo2().uordblks;
   for (int i = 0; i < vehicles; ++i) {
     const int train = i / 10;
     const float track = static_cast<float>(train / 10) * 8.0f;
@@ -136,6 +139,10 @@ void BM_PhysicsTrains(benchmark::State& state) {
     moving.push_back(TrackVehicle({track, 0, along}));
   }
   e.Step(0.02f);
+  // Heap per vehicle with its objects, components, colliders and body, in
+  // the world (bytes, none).
+  state.counters["heap_per_vehicle"] =
+      static_cast<double>(mallinfo2().uordblks - heapBefore) / static_cast<double>(vehicles);
   for (auto _ : state) {
     for (engine::Transform* t : moving) t->Translate({0, 0, 0.2f}, engine::Space::World);
     e.Step(0.02f);
