@@ -335,7 +335,9 @@ bool IsTrigger(const ObjectInfo* i);
 // that the trigger pairs are kept from step to step rather than found again.
 struct PairWatch final : btOverlappingPairCallback {
   std::vector<std::pair<const ObjectInfo*, const ObjectInfo*>>* changed = nullptr;
+  const bool* stale = nullptr;  // all pairs are to be collected again anyway
   void Note(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
+    if (*stale) return;
     const ObjectInfo* x = InfoOf(p0);
     const ObjectInfo* y = InfoOf(p1);
     if (!IsTrigger(x) && !IsTrigger(y)) return;
@@ -538,6 +540,7 @@ struct PhysicsWorld::Impl {
     world->setForceUpdateAllAabbs(false);
     world->getPairCache()->setOverlapFilterCallback(&filter);
     watch.changed = &pairsChanged;
+    watch.stale = &candidatesStale;
     world->getPairCache()->setInternalGhostPairCallback(&watch);
     pairsChanged.clear();
     candidates.clear();
