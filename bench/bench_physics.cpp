@@ -2,6 +2,7 @@
 // by the game (a body box and two coupler triggers each, coupled in
 // trains), loader triggers and static scenery.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <vector>
 
@@ -84,7 +85,73 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * vehicles * 3);
   e.Reset();
 }
-BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(300)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A coupler as the trains have them: coupled, it hears every stay report
+// and returns at once.
+class CoupledProbe : public engine::Component {
+  ENGINE_COMPONENT(CoupledProbe, engine::Component, "Bench.CoupledProbe")
+ public:
+  int reports = 0;
+  void OnTriggerEnter(engine::Collider*) override { ++reports; }
+  void OnTriggerStay(engine::Collider*) override {}
+  void OnTriggerExit(engine::Collider*) override { ++reports; }
+};
+ENGINE_REGISTER(CoupledProbe) {}
+
+// A vehicle as the shipped templates have it: a frozen body on the root,
+// its box on a child and a coupler trigger at each end.
+engine::Transform* TrackVehicle(Vector3 at) {
+  engine::GameObject* go = engine::CreateGameObject("Railcar");
+  go->transform()->SetPosition(at);
+  auto* rb = go->AddComponent<engine::Rigidbody>();
+  rb->mass = 30000;
+  rb->constraints = engine::RigidbodyConstraints::FreezeAll;
+  engine::GameObject* body = engine::CreateGameObject("Body", go->transform());
+  body->transform()->SetLocalPosition({0, 1.2f, 0});
+  auto* box = body->AddComponent<engine::BoxCollider>();
+  box->center = {0, 1, 0};
+  box->size = {3, 2, 12};
+  for (float end : {-7.2f, 7.2f}) {
+    engine::GameObject* coupler = engine::CreateGameObject("Coupler", go->transform());
+    coupler->transform()->SetLocalPosition({0, 1, end});
+    coupler->AddComponent<CoupledProbe>();
+    auto* trigger = coupler->AddComponent<engine::BoxCollider>();
+    trigger->isTrigger = true;
+  }
+  return go->transform();
+}
+
+// state.range(0) vehicles in coupled trains of ten, ten trains to a track
+// on parallel straight tracks, all running at 10 m/s: the physics side of
+// bench_trains, one fixed step per iteration.
+void BM_PhysicsTrains(benchmark::State& state) {
+  engine::Engine& e = engine::Engine::Get();
+  e.Reset();
+  const int vehicles = static_cast<int>(state.range(0));
+  std::vector<engine::Transform*> moving;
+  moving.reserve(static_cast<size_t>(vehicles));
+  const size_t heapBefore = mallinfo2().uordblks;
+  for (int i = 0; i < vehicles; ++i) {
+    const int train = i / 10;
+    const float track = static_cast<float>(train / 10) * 8.0f;
+    const float along = static_cast<float>(train % 10) * 250.0f + static_cast<float>(i % 10) * 15.0f;
+    moving.push_back(TrackVehicle({track, 0, along}));
+  }
+  e.Step(0.02f);
+  // Heap per vehicle with its objects, components, colliders and body, in
+  // the world (bytes, none).
+  state.counters["heap_per_vehicle"] =
+      static_cast<double>(mallinfo2().uordblks - heapBefore) / static_cast<double>(vehicles);
+  for (auto _ : state) {
+    for (engine::Transform* t : moving) t->Translate({0, 0, 0.2f}, engine::Space::World);
+    e.Step(0.02f);
+  }
+  state.counters["per_vehicle"] =
+      benchmark::Counter(vehicles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  e.Reset();
+}
+BENCHMARK(BM_PhysicsTrains)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bench

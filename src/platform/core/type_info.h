@@ -17,10 +17,15 @@ class ReadContext;
 
 // Which per-frame hooks a type overrides; only those types are put on the
 // engine's dispatch lists, so a scene of passive components costs nothing.
+// The physics world hands its reports only to the types with those hooks.
 enum HookBits : unsigned {
   kHookUpdate = 1u << 0,
   kHookLateUpdate = 1u << 1,
   kHookFixedUpdate = 1u << 2,
+  kHookTriggerEnter = 1u << 3,
+  kHookTriggerStay = 1u << 4,
+  kHookTriggerExit = 1u << 5,
+  kHookCollisionEnter = 1u << 6,
 };
 
 struct FieldInfo {

@@ -197,6 +197,11 @@ constexpr unsigned HookMask() {
   if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
   if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
   if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+  using TriggerHook = void (Component::*)(Collider*);
+  if (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>) m |= kHookTriggerEnter;
+  if (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>) m |= kHookTriggerStay;
+  if (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) m |= kHookTriggerExit;
+  if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>) m |= kHookCollisionEnter;
   return m;
 }
 

@@ -40,6 +40,18 @@ constexpr float kLongestRay = 1e6f;
 constexpr float kFriction = 0.6f;
 constexpr float kAngularDamping = 0.05f;
 
+// The broadphase box of an object the game moves on a body reaches this
+// many steps of its last motion ahead (s/s, none), at most kRoomyReach (m)
+// ahead, with kRoomySlack (m) all round.
+constexpr float kRoomySteps = 32;
+constexpr float kRoomyReach = 8;
+constexpr float kRoomySlack = 0.1f;
+
+bool BoxInside(Vector3 lo, Vector3 hi, Vector3 outerLo, Vector3 outerHi) {
+  return lo.x >= outerLo.x && lo.y >= outerLo.y && lo.z >= outerLo.z && hi.x <= outerHi.x && hi.y <= outerHi.y &&
+         hi.z <= outerHi.z;
+}
+
 // ---- oriented boxes ----
 
 struct Obb {
@@ -63,19 +75,24 @@ Obb MakeObb(Vector3 center, Quaternion rotation, Vector3 extents) {
   return b;
 }
 
-// The collider's box in world space: one walk up the hierarchy gives its
-// centre (as TransformPoint would), rotation and lossy scale.
-Obb ColliderObb(const BoxCollider* c) {
-  const Transform* t = c->transform();
+// The collider's box in world space: one walk up the hierarchy (from t to
+// next(t) and on until nullptr) gives its centre (as TransformPoint would),
+// rotation and lossy scale.
+template <class Next>
+Obb WalkUp(const BoxCollider* c, const Transform* t, Next&& next) {
   Vector3 p = t->localRotation() * Vector3::Scale(c->center, t->localScale()) + t->localPosition();
   Quaternion q = t->localRotation();
   Vector3 s = Vector3::Scale(c->size, t->localScale());
-  for (const Transform* u = t->parent(); u; u = u->parent()) {
+  for (const Transform* u = next(t); u; u = next(u)) {
     p = u->localRotation() * Vector3::Scale(p, u->localScale()) + u->localPosition();
     q = u->localRotation() * q;
     s = Vector3::Scale(s, u->localScale());
   }
   return MakeObb(p, Unit(q), Abs(s) * 0.5f);
+}
+
+Obb ColliderObb(const BoxCollider* c) {
+  return WalkUp(c, c->transform(), [](const Transform* u) { return u->parent(); });
 }
 
 Bounds ObbBounds(const Obb& b) {
@@ -171,6 +188,14 @@ struct ColliderEntry;
 struct ObjectInfo {
   ColliderEntry* collider = nullptr;  // the collider of an object of its own
   BodyEntry* body = nullptr;          // the body it belongs to or moves with
+  // Objects the game moves on a body (frozen bodies, triggers on bodies)
+  // keep a broadphase box larger than themselves, so that moving inside it
+  // costs the broadphase nothing; lo and hi are then their own box, m.
+  bool roomy = false;
+  uint32_t roomyStep = 0;  // the step its broadphase box was set
+  Vector3 lo, hi;          // its box grown by the contact threshold, m
+  Vector3 roomyLo, roomyHi;  // its broadphase box, m
+  Vector3 roomyFrom;         // the centre of lo..hi when that was set, m
 };
 
 struct ColliderEntry {
@@ -201,6 +226,7 @@ struct ColliderEntry {
 
 struct BodyEntry {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // rb's, for good
   int id = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -233,6 +259,7 @@ ObjectInfo* InfoOf(const btBroadphaseProxy* p) {
 }
 
 bool Solid(const ObjectInfo* i) { return i->collider ? !i->collider->trigger : !i->body->solids.empty(); }
+bool IsTrigger(const ObjectInfo* i) { return i->collider && i->collider->trigger; }
 
 // Narrowphase only for solid pairs that can report: triggers get exact
 // overlap tests of their own, static-static and same-body pairs nothing.
@@ -247,6 +274,85 @@ class Dispatcher final : public btCollisionDispatcher {
     if (ia->body == ib->body) return false;
     return btCollisionDispatcher::needsCollision(a, b);
   }
+};
+
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+
+bool BoxesMeet(Vector3 alo, Vector3 ahi, Vector3 blo, Vector3 bhi) {
+  return alo.x <= bhi.x && ahi.x >= blo.x && alo.y <= bhi.y && ahi.y >= blo.y && alo.z <= bhi.z && ahi.z >= blo.z;
+}
+
+// An object's own box: the broadphase's, unless that is kept larger.
+void OwnBox(const btBroadphaseProxy* p, Vector3& lo, Vector3& hi) {
+  const ObjectInfo* i = InfoOf(p);
+  if (i->roomy) {
+    lo = i->lo;
+    hi = i->hi;
+  } else {
+    lo = Vec(p->m_aabbMin);
+    hi = Vec(p->m_aabbMax);
+  }
+}
+
+// A pair found through a larger broadphase box gets no narrowphase until
+// the objects' own boxes meet, and none of an old contact once they part
+// (as when Bullet drops a pair whose boxes parted).
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  // Triggers get no narrowphase (see Dispatcher).
+  if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kTriggerGroup) return;
+  if (InfoOf(pair.m_pProxy0)->roomy || InfoOf(pair.m_pProxy1)->roomy) {
+    Vector3 alo, ahi, blo, bhi;
+    OwnBox(pair.m_pProxy0, alo, ahi);
+    OwnBox(pair.m_pProxy1, blo, bhi);
+    if (!BoxesMeet(alo, ahi, blo, bhi)) {
+      if (pair.m_algorithm) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+      }
+      return;
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Bullet updates the boxes of the free bodies only; the boxes of frozen
+// bodies are the physics world's (PlaceRoomy). The order is Bullet's own.
+class World final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if ((m_forceUpdateAllAabbs || o->isActive()) && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+    }
+  }
+};
+
+bool IsTrigger(const ObjectInfo* i);
+
+// Notes every broadphase pair with a trigger that Bullet adds or drops, so
+// that the trigger pairs are kept from step to step rather than found again.
+struct PairWatch final : btOverlappingPairCallback {
+  std::vector<std::pair<const ObjectInfo*, const ObjectInfo*>>* changed = nullptr;
+  const bool* stale = nullptr;  // all pairs are to be collected again anyway
+  void Note(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
+    if (*stale) return;
+    const ObjectInfo* x = InfoOf(p0);
+    const ObjectInfo* y = InfoOf(p1);
+    if (!IsTrigger(x) && !IsTrigger(y)) return;
+    if (p1->m_uniqueId < p0->m_uniqueId) std::swap(x, y);  // as the pair cache orders them
+    changed->emplace_back(x, y);
+  }
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    Note(p0, p1);
+    return nullptr;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+    Note(p0, p1);
+    return nullptr;
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
 };
 
 // Broadphase pairs: everything but static-static and same-body pairs.
@@ -302,11 +408,29 @@ Rigidbody* NearestBody(const Collider* c, const Rigidbody* excluded) {
   return nullptr;
 }
 
-bool ChainIntact(const ColliderEntry* e) {
-  const auto& c = e->chain;
-  for (size_t i = 0; i + 1 < c.size(); ++i)
-    if (c[i]->parent() != c[i + 1]) return false;
-  return !c.empty() && c.back()->parent() == nullptr;
+// The collider's box in world space as ColliderObb has it, walking the
+// hierarchy it was attached under; false when that hierarchy has changed.
+bool WalkChain(const ColliderEntry* e, Obb& out) {
+  const auto& chain = e->chain;
+  if (chain.empty()) return false;
+  size_t i = 0;
+  bool intact = true;
+  out = WalkUp(e->collider, chain[0], [&](const Transform* u) -> const Transform* {
+    const Transform* parent = u->parent();
+    const Transform* expected = ++i < chain.size() ? chain[i] : nullptr;
+    if (parent != expected) intact = false;
+    return intact ? parent : nullptr;
+  });
+  return intact;
+}
+
+// The loops over every collider and body each step wait on memory (the
+// entries, components and transforms lie all over the heap): asking for
+// the lines of the ones kAhead further on lets those loads overlap.
+constexpr size_t kAhead = 6;  // entries, none
+void Prefetch(const void* p, size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
 }
 
 template <class F>
@@ -329,14 +453,21 @@ void InsertById(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item) 
   list.insert(at, std::move(item));
 }
 
+// Only the components whose type has the hook (HookBits) hear of a report.
 template <class F>
-void SendToObject(GameObject* go, F& call) {
+void SendToObject(GameObject* go, unsigned hook, F& call) {
   if (!go->activeInHierarchy() || go->destroying()) return;
   const auto& comps = go->components();
   for (size_t i = 0; i < comps.size(); ++i) {  // a hook may add components
     Component* c = comps[i].get();
-    if (c->awoken()) call(c);
+    if ((c->GetType().hooks & hook) && c->awoken()) call(c);
   }
+}
+
+bool Handles(const GameObject* go, unsigned hook) {
+  for (const auto& c : go->components())
+    if (c->GetType().hooks & hook) return true;
+  return false;
 }
 
 }  // namespace
@@ -349,8 +480,9 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<Dispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<World> world;
   PairFilter filter;
+  PairWatch watch;
   btEmptyShape emptyShape;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by id
@@ -367,9 +499,22 @@ struct PhysicsWorld::Impl {
 
   // Per-step lists, kept to reuse their storage.
   std::vector<Pair> triggers, triggersNext, contacts, contactsNext, newContacts;
+  // Collider pairs of the broadphase pairs with a trigger, by Pair order,
+  // each with its two objects, and the object pairs Bullet added or
+  // dropped since (each in its proxies' order).
+  struct Candidate {
+    Pair pair;
+    const ObjectInfo* x;  // the object of the broadphase pair's first proxy
+    const ObjectInfo* y;
+    bool flipped;  // pair.a is y's: the overlap test takes x's box first, as Bullet's pair has them
+    bool operator<(const Candidate& o) const { return pair < o.pair; }
+  };
+  std::vector<Candidate> candidates, candidatesSpare, candidatesFresh;
+  std::vector<std::pair<const ObjectInfo*, const ObjectInfo*>> pairsChanged;
+  bool candidatesStale = true;  // membership changed: find them all again
   std::vector<Report> reports;
   std::vector<CollisionRecord> collisions;
-  std::vector<const btCollisionObject*> candidates;
+  std::vector<const btCollisionObject*> nearby;
   std::vector<ColliderEntry*> found;
 
   Impl() { CreateWorld(); }
@@ -382,17 +527,24 @@ struct PhysicsWorld::Impl {
     config.reset();
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get());
+    dispatcher->setNearCallback(NearCallback);
     // Touching pairs stay touching until they are 2 cm apart, whatever
     // their size (Bullet would scale that with the shapes).
     dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() &
                                    ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<World>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(Bt(gravity));
     // We update the boxes we move ourselves; Bullet only those of bodies.
     world->setForceUpdateAllAabbs(false);
     world->getPairCache()->setOverlapFilterCallback(&filter);
+    watch.changed = &pairsChanged;
+    watch.stale = &candidatesStale;
+    world->getPairCache()->setInternalGhostPairCallback(&watch);
+    pairsChanged.clear();
+    candidates.clear();
+    candidatesStale = true;
   }
 
   // ---- membership ----
@@ -438,6 +590,7 @@ struct PhysicsWorld::Impl {
     auto up = std::make_unique<BodyEntry>();
     BodyEntry* b = up.get();
     b->rb = rb;
+    b->transform = rb->transform();
     b->id = rb->GetInstanceID();
     b->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
@@ -461,6 +614,7 @@ struct PhysicsWorld::Impl {
       if (b->inWorld) world->removeRigidBody(b->body.get());
       b->inWorld = false;
       b->removed = true;
+      candidatesStale = true;
       std::vector<ColliderEntry*> orphans = b->colliders;
       for (ColliderEntry* e : orphans) Reattach(e, excluded);
       auto at = std::find_if(bodies.begin(), bodies.end(), [b](auto& up) { return up.get() == b; });
@@ -495,6 +649,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Detach(ColliderEntry* e) {
+    candidatesStale = true;
     if (e->object) {
       world->removeCollisionObject(e->object.get());
       e->object.reset();
@@ -508,6 +663,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Attach(ColliderEntry* e) {
+    candidatesStale = true;
     e->obb = ColliderObb(e->collider);
     if (e->parked()) return;  // its body is disabled
     if (e->body) {
@@ -516,6 +672,7 @@ struct PhysicsWorld::Impl {
       if (!e->trigger) return;  // a child of the body's compound
     }
     // Statics and triggers have an object of their own.
+    e->info = ObjectInfo{};
     e->info.collider = e;
     e->info.body = e->body;
     e->shapeExtents = e->obb.extents;
@@ -533,15 +690,51 @@ struct PhysicsWorld::Impl {
     // their boxes alone; UpdatePose moves them.
     o->forceActivationState(ISLAND_SLEEPING);
     o->setWorldTransform(BoxTransform(e->obb));
-    world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // The sensor group marks triggers in the proxy itself (PairFilter
+    // ignores groups), so NearCallback passes their pairs by cheaply.
+    world->addCollisionObject(o, e->trigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
+                              btBroadphaseProxy::AllFilter);
   }
 
   // ---- from transforms to the world ----
 
-  // Brings a collider's box up to date; a solid of a body that moved
-  // within its body marks the body for a rebuild.
-  void UpdatePose(ColliderEntry* e) {
-    Obb obb = ColliderObb(e->collider);
+  // Sets the broadphase box of an object the game moves on a body: it is
+  // kept while the object's own box (lo..hi) stays inside it, and when the
+  // object leaves it, it is set again around the object and stretched
+  // along the object's motion since, so that running along a track the
+  // object leaves Bullet's tree only once in a while.
+  void PlaceRoomy(btCollisionObject* o, ObjectInfo& info, Vector3 lo, Vector3 hi) {
+    info.lo = lo;
+    info.hi = hi;
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (info.roomy && BoxInside(lo, hi, info.roomyLo, info.roomyHi)) {
+      // The same box again costs Bullet nothing but keeps the object among
+      // its moving ones; left alone for two steps, it would be moved to its
+      // tree of resting objects and back at the next change.
+      broadphase->setAabb(proxy, Bt(info.roomyLo), Bt(info.roomyHi), dispatcher.get());
+      return;
+    }
+    const Vector3 centre = (lo + hi) * 0.5f;
+    Vector3 ahead;
+    const uint32_t now = static_cast<uint32_t>(step);
+    if (info.roomy) {
+      const float steps = static_cast<float>(std::max<uint32_t>(1, now - info.roomyStep));
+      ahead = (centre - info.roomyFrom) * (kRoomySteps / steps);
+      const float reach = ahead.magnitude();
+      if (reach > kRoomyReach) ahead = ahead * (kRoomyReach / reach);
+    }
+    const Vector3 slack = Vector3::one() * kRoomySlack;
+    info.roomyLo = Vector3::Min(lo, lo + ahead) - slack;
+    info.roomyHi = Vector3::Max(hi, hi + ahead) + slack;
+    info.roomyFrom = centre;
+    info.roomyStep = now;
+    info.roomy = true;
+    broadphase->setAabb(proxy, Bt(info.roomyLo), Bt(info.roomyHi), dispatcher.get());
+  }
+
+  // Brings a collider's box up to date (obb: its box now); a solid of a
+  // body that moved within its body marks the body for a rebuild.
+  void UpdatePose(ColliderEntry* e, const Obb& obb) {
     if (e->object) {
       if (!(obb == e->obb)) {
         if (!(obb.extents == e->shapeExtents)) {
@@ -551,8 +744,16 @@ struct PhysicsWorld::Impl {
           e->shape = std::move(shape);
           e->shapeExtents = obb.extents;
         }
-        e->object->setWorldTransform(BoxTransform(obb));
-        world->updateSingleAabb(e->object.get());
+        if (e->body) {
+          // A trigger on a body: Bullet reads nothing of it but its
+          // broadphase box (triggers get our own overlap tests).
+          const Bounds box = ObbBounds(obb);
+          const Vector3 grow = Vector3::one() * gContactBreakingThreshold;
+          PlaceRoomy(e->object.get(), e->info, box.min() - grow, box.max() + grow);
+        } else {
+          e->object->setWorldTransform(BoxTransform(obb));
+          world->updateSingleAabb(e->object.get());
+        }
       }
     } else if (e->body && !e->body->dirty) {
       const BodyEntry* b = e->body;
@@ -563,19 +764,43 @@ struct PhysicsWorld::Impl {
     }
     e->obb = obb;
   }
+  void UpdatePose(ColliderEntry* e) { UpdatePose(e, ColliderObb(e->collider)); }
 
   void Sync(bool inStep) {
-    for (auto& up : colliders) {
-      ColliderEntry* e = up.get();
-      if (!ChainIntact(e) || e->trigger != e->collider->isTrigger) Reattach(e, nullptr);
+    const size_t bodyCount = bodies.size();
+    for (size_t i = 0; i < bodyCount; ++i) {
+      if (i + 2 * kAhead < bodyCount) Prefetch(bodies[i + 2 * kAhead].get(), sizeof(BodyEntry));
+      if (i + kAhead < bodyCount) {
+        const BodyEntry* f = bodies[i + kAhead].get();
+        Prefetch(f->transform, sizeof(Transform));
+        Prefetch(f->rb, sizeof(Rigidbody));
+        Prefetch(f->body.get(), 192);  // its world transforms
+      }
+      BodyEntry* b = bodies[i].get();
+      b->objPos = b->transform->position();
+      b->objRot = b->transform->rotation();
     }
-    for (auto& up : bodies) {
-      Transform* t = up->rb->transform();
-      up->objPos = t->position();
-      up->objRot = t->rotation();
+    // One walk up each collider's hierarchy both checks that it is the one
+    // the collider was attached under and gives its box.
+    const size_t count = colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + 3 * kAhead < count) Prefetch(colliders[i + 3 * kAhead].get(), sizeof(ColliderEntry));
+      if (i + 2 * kAhead < count) {
+        const ColliderEntry* f = colliders[i + 2 * kAhead].get();
+        Prefetch(f->chain.data(), sizeof(Transform*) * f->chain.size());
+        Prefetch(f->collider, sizeof(BoxCollider));
+      }
+      if (i + kAhead < count)
+        for (const Transform* t : colliders[i + kAhead]->chain) Prefetch(t, sizeof(Transform));
+      ColliderEntry* e = colliders[i].get();
+      Obb obb;
+      if (!WalkChain(e, obb) || e->trigger != e->collider->isTrigger) {
+        Reattach(e, nullptr);
+        if (!e->parked()) UpdatePose(e);
+      } else if (!e->parked()) {
+        UpdatePose(e, obb);
+      }
     }
-    for (auto& up : colliders)
-      if (!up->parked()) UpdatePose(up.get());
     for (auto& up : bodies) SyncBody(up.get(), inStep);
   }
 
@@ -595,8 +820,15 @@ struct PhysicsWorld::Impl {
       // Moved by the game: a frozen body follows; a free one is put there.
       btTransform tr(Bt(Unit(b->objRot)), Bt(b->objPos + Unit(b->objRot) * b->com));
       body->setWorldTransform(tr);
-      if (!b->kinematic) body->setInterpolationWorldTransform(tr);
-      world->updateSingleAabb(body);
+      if (b->kinematic) {
+        btVector3 lo, hi;
+        body->getCollisionShape()->getAabb(tr, lo, hi);
+        const Vector3 grow = Vector3::one() * gContactBreakingThreshold;
+        PlaceRoomy(body, b->info, Vec(lo) - grow, Vec(hi) + grow);
+      } else {
+        body->setInterpolationWorldTransform(tr);
+        world->updateSingleAabb(body);
+      }
       b->seenPos = b->objPos;
       b->seenRot = b->objRot;
     }
@@ -643,6 +875,8 @@ struct PhysicsWorld::Impl {
   // colliders and component, and puts it where its object is.
   void Rebuild(BodyEntry* b) {
     b->dirty = false;
+    candidatesStale = true;
+    b->info.roomy = false;  // the box Bullet gives it when it is added
     btRigidBody* body = b->body.get();
     const bool wasKinematicInWorld = b->inWorld && b->kinematic;
     const btTransform oldInterpolation = body->getInterpolationWorldTransform();
@@ -766,21 +1000,64 @@ struct PhysicsWorld::Impl {
     return a->tracked(step) && b->tracked(step);
   }
 
-  void CollectTriggers() {
-    triggersNext.clear();
-    btBroadphasePairArray& pairs = world->getPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-      const ObjectInfo* x = InfoOf(pairs[i].m_pProxy0);
-      const ObjectInfo* y = InfoOf(pairs[i].m_pProxy1);
-      if (!(x->collider && x->collider->trigger) && !(y->collider && y->collider->trigger)) continue;
-      ForEachEntry(x, [&](ColliderEntry* a) {
-        ForEachEntry(y, [&](ColliderEntry* b) {
-          if (Reportable(a, b) && ObbOverlap(a->obb, b->obb)) triggersNext.push_back(MakePair(a, b));
-        });
+  // The collider pairs of a broadphase pair with a trigger that can report.
+  template <class Out>
+  static void Expand(const ObjectInfo* x, const ObjectInfo* y, Out& out) {
+    ForEachEntry(x, [&](ColliderEntry* a) {
+      ForEachEntry(y, [&](ColliderEntry* b) {
+        if ((a->body || b->body) && !(a->body && a->body == b->body))
+          out.push_back({MakePair(a, b), x, y, b->id < a->id});
       });
+    });
+  }
+
+  static btBroadphaseProxy* ProxyOf(const ObjectInfo* i) {
+    return i->collider ? i->collider->object->getBroadphaseHandle() : i->body->body->getBroadphaseHandle();
+  }
+
+  // Brings the trigger candidates up to date with Bullet's pairs: all of
+  // them after a change of membership, otherwise only the pairs Bullet
+  // added or dropped since.
+  void UpdateCandidates() {
+    if (candidatesStale) {
+      candidates.clear();
+      btBroadphasePairArray& pairs = world->getPairCache()->getOverlappingPairArray();
+      for (int i = 0; i < pairs.size(); ++i) {
+        const ObjectInfo* x = InfoOf(pairs[i].m_pProxy0);
+        const ObjectInfo* y = InfoOf(pairs[i].m_pProxy1);
+        if (IsTrigger(x) || IsTrigger(y)) Expand(x, y, candidates);
+      }
+      std::sort(candidates.begin(), candidates.end());
+      candidatesStale = false;
+      pairsChanged.clear();
+      return;
     }
-    std::sort(triggersNext.begin(), triggersNext.end());
-    triggersNext.erase(std::unique(triggersNext.begin(), triggersNext.end()), triggersNext.end());
+    if (pairsChanged.empty()) return;
+    std::sort(pairsChanged.begin(), pairsChanged.end());
+    pairsChanged.erase(std::unique(pairsChanged.begin(), pairsChanged.end()), pairsChanged.end());
+    std::erase_if(candidates, [this](const Candidate& c) {
+      return std::binary_search(pairsChanged.begin(), pairsChanged.end(), std::make_pair(c.x, c.y));
+    });
+    candidatesFresh.clear();
+    btOverlappingPairCache* cache = world->getPairCache();
+    for (const auto& [x, y] : pairsChanged)
+      if (cache->findPair(ProxyOf(x), ProxyOf(y))) Expand(x, y, candidatesFresh);
+    pairsChanged.clear();
+    if (candidatesFresh.empty()) return;
+    std::sort(candidatesFresh.begin(), candidatesFresh.end());
+    candidatesSpare.clear();
+    std::merge(candidates.begin(), candidates.end(), candidatesFresh.begin(), candidatesFresh.end(),
+               std::back_inserter(candidatesSpare));
+    std::swap(candidates, candidatesSpare);
+  }
+
+  void CollectTriggers() {
+    UpdateCandidates();
+    triggersNext.clear();
+    for (const Candidate& c : candidates)
+      if (c.pair.a->tracked(step) && c.pair.b->tracked(step) &&
+          (c.flipped ? ObbOverlap(c.pair.b->obb, c.pair.a->obb) : ObbOverlap(c.pair.a->obb, c.pair.b->obb)))
+        triggersNext.push_back(c.pair);
   }
 
   static ColliderEntry* EntryAt(const ObjectInfo* info, int index) {
@@ -841,6 +1118,10 @@ struct PhysicsWorld::Impl {
                         std::back_inserter(newContacts));
     std::swap(contacts, contactsNext);
     collisions.clear();
+    // A collision record is made only where a component will hear of it.
+    std::erase_if(newContacts, [](const Pair& p) {
+      return !Handles(p.a, kHookCollisionEnter) && !Handles(p.b, kHookCollisionEnter);
+    });
     if (newContacts.empty()) return;
     collisions.resize(newContacts.size());
     ForEachContact([&](ColliderEntry* a, ColliderEntry* b, const btManifoldPoint& p) {
@@ -912,13 +1193,17 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // A collider's reports go to its own object and to its body's.
   template <class F>
-  void Send(ColliderEntry* e, F&& call) {
+  void Send(ColliderEntry* e, unsigned hook, F&& call) {
     if (e->removed) return;
     GameObject* own = e->collider->gameObject();
     GameObject* bodyObject = e->body ? e->body->rb->gameObject() : nullptr;
-    SendToObject(own, call);
-    if (bodyObject && bodyObject != own && !e->removed) SendToObject(bodyObject, call);
+    SendToObject(own, hook, call);
+    if (bodyObject && bodyObject != own && !e->removed) SendToObject(bodyObject, hook, call);
+  }
+  static bool Handles(const ColliderEntry* e, unsigned hook) {
+    return engine::Handles(e->collider->gameObject(), hook) || (e->body && engine::Handles(e->body->rb->gameObject(), hook));
   }
 
   void Deliver() {
@@ -929,21 +1214,21 @@ struct PhysicsWorld::Impl {
       Collider* cb = r.b->collider;
       switch (r.kind) {
         case ReportKind::Enter:
-          Send(r.a, [cb](Component* c) { c->OnTriggerEnter(cb); });
-          if (!r.a->removed) Send(r.b, [ca](Component* c) { c->OnTriggerEnter(ca); });
+          Send(r.a, kHookTriggerEnter, [cb](Component* c) { c->OnTriggerEnter(cb); });
+          if (!r.a->removed) Send(r.b, kHookTriggerEnter, [ca](Component* c) { c->OnTriggerEnter(ca); });
           break;
         case ReportKind::Stay:
-          Send(r.a, [cb](Component* c) { c->OnTriggerStay(cb); });
-          if (!r.a->removed) Send(r.b, [ca](Component* c) { c->OnTriggerStay(ca); });
+          Send(r.a, kHookTriggerStay, [cb](Component* c) { c->OnTriggerStay(cb); });
+          if (!r.a->removed) Send(r.b, kHookTriggerStay, [ca](Component* c) { c->OnTriggerStay(ca); });
           break;
         case ReportKind::Exit:
-          Send(r.a, [cb](Component* c) { c->OnTriggerExit(cb); });
-          if (!r.a->removed) Send(r.b, [ca](Component* c) { c->OnTriggerExit(ca); });
+          Send(r.a, kHookTriggerExit, [cb](Component* c) { c->OnTriggerExit(cb); });
+          if (!r.a->removed) Send(r.b, kHookTriggerExit, [ca](Component* c) { c->OnTriggerExit(ca); });
           break;
         case ReportKind::Collision: {
           const CollisionRecord& rec = collisions[r.collision];
-          Send(r.a, [&rec](Component* c) { c->OnCollisionEnter(rec.forA); });
-          if (!r.a->removed) Send(r.b, [&rec](Component* c) { c->OnCollisionEnter(rec.forB); });
+          Send(r.a, kHookCollisionEnter, [&rec](Component* c) { c->OnCollisionEnter(rec.forA); });
+          if (!r.a->removed) Send(r.b, kHookCollisionEnter, [&rec](Component* c) { c->OnCollisionEnter(rec.forB); });
           break;
         }
       }
@@ -953,9 +1238,9 @@ struct PhysicsWorld::Impl {
   // ---- queries ----
 
   void Candidates(Vector3 lo, Vector3 hi) {
-    candidates.clear();
+    nearby.clear();
     Gather g;
-    g.out = &candidates;
+    g.out = &nearby;
     broadphase->aabbTest(Bt(lo), Bt(hi), g);
   }
 
@@ -973,7 +1258,7 @@ struct PhysicsWorld::Impl {
     const Bounds bounds = ObbBounds(box);
     Candidates(bounds.min(), bounds.max());
     found.clear();
-    for (const btCollisionObject* o : candidates)
+    for (const btCollisionObject* o : nearby)
       ForEachEntry(InfoOf(o), [&](ColliderEntry* e) {
         if (Wanted(e, layerMask, queryTriggers) && ObbOverlap(box, e->obb)) found.push_back(e);
       });
@@ -991,9 +1276,9 @@ struct PhysicsWorld::Impl {
     const Vector3 dir = direction / length;
     SyncForQuery();
     const float reach = std::min(maxDistance, kLongestRay);
-    candidates.clear();
+    nearby.clear();
     Gather g;
-    g.out = &candidates;
+    g.out = &nearby;
     for (int i = 0; i < 3; ++i) {
       g.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
       g.m_signs[i] = g.m_rayDirectionInverse[i] < 0.0f;
@@ -1003,7 +1288,7 @@ struct PhysicsWorld::Impl {
     const ColliderEntry* best = nullptr;
     float bestDistance = 0;
     Vector3 bestNormal;
-    for (const btCollisionObject* o : candidates)
+    for (const btCollisionObject* o : nearby)
       ForEachEntry(InfoOf(o), [&](ColliderEntry* e) {
         float d;
         Vector3 n;
