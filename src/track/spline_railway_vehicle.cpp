@@ -153,9 +153,11 @@ void SplineRailwayVehicle::Start() {
   if (motor && TrackHooks::registerLocoIcon) TrackHooks::registerLocoIcon(this);
 }
 
+SplineBogie* SplineRailwayVehicle::FrontBogie() const { return bogieFCache_.Get(bogieF); }
+SplineBogie* SplineRailwayVehicle::BackBogie() const { return bogieBCache_.Get(bogieB); }
+
 void SplineRailwayVehicle::Update() {
-  if (motor && leadEngine) {
-    const SplineRailwayVehicle* lead = leadEngine.get();
+  if (const SplineRailwayVehicle* lead = motor ? leadEngineCache_.Get(leadEngine) : nullptr) {
     throttle = leadEngineReverse ? -lead->throttle : lead->throttle;
     brake = lead->brake;
   }
@@ -165,8 +167,8 @@ void SplineRailwayVehicle::Update() {
 }
 
 void SplineRailwayVehicle::LateUpdate() {
-  SplineBogie* front = bogieF.get();
-  SplineBogie* back = bogieB.get();
+  SplineBogie* front = FrontBogie();
+  SplineBogie* back = BackBogie();
   if (front && back &&
       engine::Vector3::Distance(front->position, back->position) > 2 * bogieDistance + 1) {
     engine::Log::Info(ToString() + " Derailed By Bogies Seperated", this);
@@ -309,8 +311,8 @@ void SplineRailwayVehicle::CalculateVelocityDirection(SplineRailwayVehicle* _com
 }
 
 void SplineRailwayVehicle::SetPositionOnSpline() {
-  SplineBogie* front = bogieF.get();
-  SplineBogie* back = bogieB.get();
+  SplineBogie* front = FrontBogie();
+  SplineBogie* back = BackBogie();
   if (!front || !back) return;
 
   // The bogies count in the vehicle's own frame.
@@ -334,7 +336,7 @@ void SplineRailwayVehicle::SetPositionOnSpline() {
   float z = zf + (zb - zf) * 0.5f;
   if (z > 90 && z < 300) z -= 180;
   zrot = z;
-  if (view) view->SetLocalEulerAngles(engine::Vector3{0, 0, z});
+  if (engine::Transform* body = viewCache_.Get(view)) body->SetLocalEulerAngles(engine::Vector3{0, 0, z});
 
   t->LookAt(pf, engine::Vector3::up());
 

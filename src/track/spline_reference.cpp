@@ -49,12 +49,13 @@ float SplineReference::CalculateLength() {
 
 void SplineReference::GetPositionAndRotation(float _t, engine::Vector3& position,
                                              engine::Quaternion& rotation) const {
-  if (!trackSpline) {
+  const engine::SplineContainer* spline = splineCache_.Get(trackSpline);
+  if (!spline) {
     position = transform()->position();
     rotation = transform()->rotation();
     return;
   }
-  trackSpline->EvaluatePose(_t, position, rotation);
+  spline->EvaluatePose(_t, position, rotation);
 }
 
 engine::Vector3 SplineReference::GetPositionOnSpline(float _t) const {

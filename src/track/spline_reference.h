@@ -36,6 +36,8 @@ class SplineReference : public engine::Component {
 
  private:
   float CalculateRadiusOfCurvature(const engine::Transform* _p1, const engine::Transform* _p2) const;
+  // Look-up of trackSpline for the bogies' samples; no unit.
+  mutable engine::RefCache<engine::SplineContainer> splineCache_;
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -25,6 +25,10 @@ class SplineTrainWheel : public engine::Component {
 
  private:
   float randomFriction = 0;
+  // Look-up of bogie for the per-step spin and the sparks; no unit.
+  engine::RefCache<SplineBogie> bogieCache_;
+  // Look-ups of sparks, same order, made at start with the modules; no unit.
+  std::vector<engine::RefCache<engine::ParticleSystem>> sparkCaches_;
   std::vector<engine::ParticleSystem::EmissionModule> emissionModules;
 };
 
