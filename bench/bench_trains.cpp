@@ -92,8 +92,8 @@ struct Network {
   std::vector<SplineRailwayVehicle*> vehicles;
   double setupSeconds = 0;   // s of CPU, creating, placing and adding the vehicles
   double warmupSeconds = 0;  // s of CPU, the warm-up frames, in which the couplers couple
-  double residentBytes = 0;  // bytes: growth of the resident size over set-up and warm-up
-  double heapBytes = 0;      // bytes: growth of the heap in use over set-up and warm-up
+  double residentBytes = 0;  // bytes: growth of the resident size from the first vehicle on
+  double heapBytes = 0;      // bytes: growth of the heap in use from the first vehicle on
 };
 
 // The scene of the benchmark that ran last, kept for its next call.
@@ -133,8 +133,6 @@ double CpuSeconds() {
 // back, moving at 10 m/s with the throttle that holds about that speed.
 Network BuildNetwork(int trains) {
   engine::Engine::Get().Reset();
-  const double residentBefore = ResidentBytes();
-  const double heapBefore = HeapBytesInUse();
   const double start = CpuSeconds();
   engine::CreateGameObject("Trains Manager")->AddComponent<SplineTrainsManager>()->DragCoefficient = 0.002f;
   engine::CreateGameObject("Driving Controls")->AddComponent<SplineTrainsInput>();
@@ -149,6 +147,10 @@ Network BuildNetwork(int trains) {
 
   engine::Template<SplineRailwayVehicle> loco(engine::LoadTemplate("templates/diesel_locomotive.json"));
   engine::Template<SplineRailwayVehicle> car(engine::LoadTemplate("templates/railcar.json"));
+  // Memory is counted from here: the vehicles, their physics and what the
+  // warm-up adds, not the templates, the track or the first run's caches.
+  const double residentBefore = ResidentBytes();
+  const double heapBefore = HeapBytesInUse();
   for (int t = 0; t < trains; ++t) {
     // The locomotive's centre, as a section and a distance on it.
     const float along = spacing * static_cast<float>(t) + 160;

@@ -124,7 +124,7 @@ void SplineBogie::SetBogiePosition() {
   if (!section) return;
   // A section of length 0 has only one point to sample.
   const float fraction = splineLength > 0 ? pos / splineLength : 0.0f;
-  section->GetPositionAndRotation(fraction, position, rotation);
+  section->GetPositionAndRotation(fraction, position, rotation, &sampleHint_);
   // Facing backward: the same sample turned half round about its own up.
   static const engine::Quaternion kHalfTurn = engine::Quaternion::Euler(0, 180, 0);
   transform()->SetRotation(directionForward ? rotation : rotation * kHalfTurn);

@@ -42,6 +42,7 @@ class SplineBogie : public engine::Component {
   // Look-ups of the references that every frame reads; no unit.
   engine::RefCache<SplineReference> splineCache_;
   engine::RefCache<SplineRailwayVehicle> parentCache_;
+  size_t sampleHint_ = 0;  // no unit: where the last sample was found in the section's table
   engine::Routine DropOff(engine::Ref<engine::Rigidbody> parentBody);
 };
 

@@ -86,11 +86,13 @@ void Engine::Dispatch(HookList& list, void (Component::*hook)()) {
   // on or off, so each flag is read when its turn comes; the lists may grow
   // (and move) but never shrink during a frame's hooks.
   const size_t n = list.components.size();
-  // The components lie apart in memory: fetching a few entries ahead hides
-  // most of the wait for the first line of each (its type and flags).
+  // The components lie apart in memory: fetching entries ahead hides most
+  // of the wait for the first line of each, and once that has arrived, for
+  // its transform, which most hooks move or read.
   constexpr size_t kAhead = 4;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(list.components[i + kAhead]);
+    if (i + 2 * kAhead < n) __builtin_prefetch(list.components[i + 2 * kAhead]);
+    if (i + kAhead < n) __builtin_prefetch(list.components[i + kAhead]->transform_);
     if (list.runs[i]) (list.components[i]->*hook)();
   }
 }
