@@ -314,6 +314,10 @@ void SplineRailwayVehicle::SetPositionOnSpline() {
   SplineBogie* front = FrontBogie();
   SplineBogie* back = BackBogie();
   if (!front || !back) return;
+  // The back bogie and the body lie elsewhere in memory: ask for them now
+  // so that they arrive while the front bogie is worked out.
+  __builtin_prefetch(back);
+  if (const engine::Transform* early = viewCache_.Get(view)) __builtin_prefetch(early);
 
   // The bogies count in the vehicle's own frame.
   const float u = reverseVelocity ? -velocity : velocity;

@@ -24,10 +24,21 @@ void SplineTrainWheel::Start() {
   randomFriction = engine::Random::Range(0.1f, 2.0f);
 }
 
+// The bogie and its vehicle lie elsewhere in memory, one found through the
+// other: the vehicle is fetched ahead from where it was last time, so that
+// both arrive together.
+SplineRailwayVehicle* SplineTrainWheel::Vehicle(SplineBogie* b) {
+  __builtin_prefetch(lastSlip_);
+  __builtin_prefetch(&b->velocity);
+  SplineRailwayVehicle* vehicle = b->ParentVehicle();
+  lastSlip_ = vehicle ? &vehicle->isSlipping : nullptr;
+  return vehicle;
+}
+
 void SplineTrainWheel::FixedUpdate() {
   SplineBogie* b = bogieCache_.Get(bogie);
   if (!b) return;
-  const SplineRailwayVehicle* vehicle = b->ParentVehicle();
+  const SplineRailwayVehicle* vehicle = Vehicle(b);
   // A slipping wheel spins with the pull, whatever the train's speed.
   const float degrees = vehicle && vehicle->isSlipping ? vehicle->FinalAppliedPower() : b->velocity * multiplier;
   transform()->Rotate(engine::Vector3{degrees, 0, 0}, engine::Space::Self);
@@ -35,7 +46,7 @@ void SplineTrainWheel::FixedUpdate() {
 
 void SplineTrainWheel::LateUpdate() {
   SplineBogie* b = bogieCache_.Get(bogie);
-  const SplineRailwayVehicle* vehicle = b ? b->ParentVehicle() : nullptr;
+  const SplineRailwayVehicle* vehicle = b ? Vehicle(b) : nullptr;
   if (!vehicle) return;
 
   if (vehicle->isSlipping) {

@@ -87,11 +87,16 @@ void Engine::Dispatch(HookList& list, void (Component::*hook)()) {
   // (and move) but never shrink during a frame's hooks.
   const size_t n = list.components.size();
   // The components lie apart in memory: fetching entries ahead hides most
-  // of the wait for the first line of each, and once that has arrived, for
-  // its transform, which most hooks move or read.
+  // of the wait for the first lines of each (the engine's part and the
+  // first fields of the type's own), and once those have arrived, for its
+  // transform, which most hooks move or read.
   constexpr size_t kAhead = 4;
   for (size_t i = 0; i < n; ++i) {
-    if (i + 2 * kAhead < n) __builtin_prefetch(list.components[i + 2 * kAhead]);
+    if (i + 2 * kAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(list.components[i + 2 * kAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     if (i + kAhead < n) __builtin_prefetch(list.components[i + kAhead]->transform_);
     if (list.runs[i]) (list.components[i]->*hook)();
   }
