@@ -1,10 +1,14 @@
 // The per-frame cost of running trains: the trains manager's integration
 // and every vehicle, bogie and wheel of the shipped templates, on a ring of
 // straight and curved sections with trains of ten coupled vehicles running
-// under throttle. Counters give the set-up time and the resident memory per
+// under throttle. Counters give the set-up time and the heap memory per
 // vehicle; the "Logic" runs switch every collider off, so that they show the
-// game's own work apart from the physics.
+// game's own work apart from the physics. The benchmark library calls a
+// benchmark several times while it settles on an iteration count; the
+// scene is built and warmed up once per benchmark and kept for those calls,
+// so that a profile of the run is a profile of the frames measured.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,7 +92,19 @@ struct Network {
   std::vector<SplineRailwayVehicle*> vehicles;
   double setupSeconds = 0;   // s of CPU, creating, placing and adding the vehicles
   double warmupSeconds = 0;  // s of CPU, the warm-up frames, in which the couplers couple
+  double residentBytes = 0;  // bytes: growth of the resident size from the first vehicle on
+  double heapBytes = 0;      // bytes: growth of the heap in use from the first vehicle on
 };
+
+// The scene of the benchmark that ran last, kept for its next call.
+struct BuiltScene {
+  int vehicles = 0;        // no unit
+  bool wheels = false;     // no unit
+  bool colliders = false;  // no unit
+  bool ready = false;      // no unit
+  Network net;             // no unit
+};
+BuiltScene built;
 
 // Resident memory of the process in bytes.
 double ResidentBytes() {
@@ -96,6 +112,13 @@ double ResidentBytes() {
   double pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Bytes the allocator has handed out and not yet taken back. Unlike the
+// resident size it does not hide memory reused from an earlier run.
+double HeapBytesInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
 }
 
 // Thread CPU time in seconds, as the benchmark's own CPU figures, so that
@@ -124,6 +147,10 @@ Network BuildNetwork(int trains) {
 
   engine::Template<SplineRailwayVehicle> loco(engine::LoadTemplate("templates/diesel_locomotive.json"));
   engine::Template<SplineRailwayVehicle> car(engine::LoadTemplate("templates/railcar.json"));
+  // Memory is counted from here: the vehicles, their physics and what the
+  // warm-up adds, not the templates, the track or the first run's caches.
+  const double residentBefore = ResidentBytes();
+  const double heapBefore = HeapBytesInUse();
   for (int t = 0; t < trains; ++t) {
     // The locomotive's centre, as a section and a distance on it.
     const float along = spacing * static_cast<float>(t) + 160;
@@ -156,6 +183,8 @@ Network BuildNetwork(int trains) {
   const double warmup = CpuSeconds();
   for (int i = 0; i < 240; ++i) engine::Engine::Get().Step(kFrame);
   net.warmupSeconds = CpuSeconds() - warmup;
+  net.residentBytes = ResidentBytes() - residentBefore;
+  net.heapBytes = HeapBytesInUse() - heapBefore;
   return net;
 }
 
@@ -164,17 +193,23 @@ Network BuildNetwork(int trains) {
 // every collider is, after the couplings are made.
 void RunTrains(benchmark::State& state, bool wheels, bool colliders = true) {
   const int vehicles = static_cast<int>(state.range(0));
-  const double residentBefore = ResidentBytes();
-  Network net = BuildNetwork(vehicles / kTrainLength);
-  const double resident = ResidentBytes() - residentBefore;
-  if (!colliders) {
-    for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) c->SetEnabled(false);
-    for (engine::Rigidbody* b : engine::FindObjectsOfType<engine::Rigidbody>()) b->SetEnabled(false);
+  if (!built.ready || built.vehicles != vehicles || built.wheels != wheels || built.colliders != colliders) {
+    built.ready = false;
+    built.net = BuildNetwork(vehicles / kTrainLength);
+    if (!colliders) {
+      for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) c->SetEnabled(false);
+      for (engine::Rigidbody* b : engine::FindObjectsOfType<engine::Rigidbody>()) b->SetEnabled(false);
+    }
+    if (!wheels)
+      for (SplineRailwayVehicle* v : built.net.vehicles)
+        for (SplineBogie* b : {v->bogieF.get(), v->bogieB.get()})
+          if (engine::Transform* w = b->transform()->Find("Wheelset")) w->gameObject()->SetActive(false);
+    built.vehicles = vehicles;
+    built.wheels = wheels;
+    built.colliders = colliders;
+    built.ready = true;
   }
-  if (!wheels)
-    for (SplineRailwayVehicle* v : net.vehicles)
-      for (SplineBogie* b : {v->bogieF.get(), v->bogieB.get()})
-        if (engine::Transform* w = b->transform()->Find("Wheelset")) w->gameObject()->SetActive(false);
+  const Network& net = built.net;
   if (SplineTrainsManager::instance->trains.size() != static_cast<size_t>(vehicles / kTrainLength)) {
     state.SkipWithError("the trains did not group");
     return;
@@ -190,10 +225,10 @@ void RunTrains(benchmark::State& state, bool wheels, bool colliders = true) {
   state.counters["sections"] = static_cast<double>(net.ring.size());
   state.counters["setup_s"] = net.setupSeconds;
   state.counters["warmup_s"] = net.warmupSeconds;
-  state.counters["rss_per_vehicle_KB"] = resident / 1024 / vehicles;
+  state.counters["rss_per_vehicle_KB"] = net.residentBytes / 1024 / vehicles;
+  state.counters["heap_per_vehicle_KB"] = net.heapBytes / 1024 / vehicles;
   state.counters["per_vehicle"] =
       benchmark::Counter(vehicles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  engine::Engine::Get().Reset();
 }
 
 void BM_TrainsFrame(benchmark::State& state) { RunTrains(state, true); }

@@ -67,7 +67,7 @@ void RequestDerail(SplineRailwayVehicle* vehicle, const char* reason) {
 }  // namespace
 
 void SplineBogie::CalculatePos() {
-  if (!attachedSpline) return;
+  if (!splineCache_.Get(attachedSpline)) return;
   int hops = 0;
 
   while (pos < 0) {
@@ -120,10 +120,11 @@ void SplineBogie::CalculatePos() {
 }
 
 void SplineBogie::SetBogiePosition() {
-  if (!attachedSpline) return;
+  const SplineReference* section = splineCache_.Get(attachedSpline);
+  if (!section) return;
   // A section of length 0 has only one point to sample.
   const float fraction = splineLength > 0 ? pos / splineLength : 0.0f;
-  attachedSpline->GetPositionAndRotation(fraction, position, rotation);
+  section->GetPositionAndRotation(fraction, position, rotation, &sampleHint_);
   // Facing backward: the same sample turned half round about its own up.
   static const engine::Quaternion kHalfTurn = engine::Quaternion::Euler(0, 180, 0);
   transform()->SetRotation(directionForward ? rotation : rotation * kHalfTurn);

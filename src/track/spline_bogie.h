@@ -31,12 +31,18 @@ class SplineBogie : public engine::Component {
   void CalculatePositionOnSpline();
   void SetBogiePosition();
   float GetLocalZrot() const;
+  // parentSRV as it reads now, for the per-frame paths.
+  SplineRailwayVehicle* ParentVehicle() { return parentCache_.Get(parentSRV); }
   void SetupBogie(SplineReference* _rail, float _length, float _pos);
   void DerailBogie(engine::Rigidbody* _parRB);
 
  private:
   void CalculatePos();
   void FindParent();
+  // Look-ups of the references that every frame reads; no unit.
+  engine::RefCache<SplineReference> splineCache_;
+  engine::RefCache<SplineRailwayVehicle> parentCache_;
+  size_t sampleHint_ = 0;  // no unit: where the last sample was found in the section's table
   engine::Routine DropOff(engine::Ref<engine::Rigidbody> parentBody);
 };
 

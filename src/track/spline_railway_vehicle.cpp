@@ -154,9 +154,11 @@ void SplineRailwayVehicle::Start() {
   if (motor && TrackHooks::registerLocoIcon) TrackHooks::registerLocoIcon(this);
 }
 
+SplineBogie* SplineRailwayVehicle::FrontBogie() const { return bogieFCache_.Get(bogieF); }
+SplineBogie* SplineRailwayVehicle::BackBogie() const { return bogieBCache_.Get(bogieB); }
+
 void SplineRailwayVehicle::Update() {
-  if (motor && leadEngine) {
-    const SplineRailwayVehicle* lead = leadEngine.get();
+  if (const SplineRailwayVehicle* lead = motor ? leadEngineCache_.Get(leadEngine) : nullptr) {
     throttle = leadEngineReverse ? -lead->throttle : lead->throttle;
     brake = lead->brake;
   }
@@ -166,8 +168,8 @@ void SplineRailwayVehicle::Update() {
 }
 
 void SplineRailwayVehicle::LateUpdate() {
-  SplineBogie* front = bogieF.get();
-  SplineBogie* back = bogieB.get();
+  SplineBogie* front = FrontBogie();
+  SplineBogie* back = BackBogie();
   if (front && back &&
       engine::Vector3::Distance(front->position, back->position) > 2 * bogieDistance + 1) {
     engine::Log::Info(ToString() + " Derailed By Bogies Seperated", this);
@@ -310,9 +312,13 @@ void SplineRailwayVehicle::CalculateVelocityDirection(SplineRailwayVehicle* _com
 }
 
 void SplineRailwayVehicle::SetPositionOnSpline() {
-  SplineBogie* front = bogieF.get();
-  SplineBogie* back = bogieB.get();
+  SplineBogie* front = FrontBogie();
+  SplineBogie* back = BackBogie();
   if (!front || !back) return;
+  // The back bogie and the body lie elsewhere in memory: ask for them now
+  // so that they arrive while the front bogie is worked out.
+  __builtin_prefetch(back);
+  if (const engine::Transform* early = viewCache_.Get(view)) __builtin_prefetch(early);
 
   // The bogies count in the vehicle's own frame.
   const float u = reverseVelocity ? -velocity : velocity;
@@ -335,7 +341,7 @@ void SplineRailwayVehicle::SetPositionOnSpline() {
   float z = zf + (zb - zf) * 0.5f;
   if (z > 90 && z < 300) z -= 180;
   zrot = z;
-  if (view) view->SetLocalEulerAngles(engine::Vector3{0, 0, z});
+  if (engine::Transform* body = viewCache_.Get(view)) body->SetLocalEulerAngles(engine::Vector3{0, 0, z});
 
   t->LookAt(pf, engine::Vector3::up());
 

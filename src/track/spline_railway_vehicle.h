@@ -127,6 +127,11 @@ class SplineRailwayVehicle : public engine::Component {
   void SetPositionOnSpline();
   void OnDestroy() override;
 
+  // bogieF and bogieB as they read now, without the trip through their
+  // references' handles that the per-frame paths would pay.
+  SplineBogie* FrontBogie() const;
+  SplineBogie* BackBogie() const;
+
   // Vehicles whose links were written since the last regrouping took them.
   static std::vector<engine::Ref<SplineRailwayVehicle>>& LinkChanges();
   // Counts vehicles destroyed so far (no unit): a manager that holds raw
@@ -143,6 +148,10 @@ class SplineRailwayVehicle : public engine::Component {
   uint64_t arrival_ = 0;          // its place in that manager's `allSRVs` (ordered, not an index); no unit
   SplineTrainsManager::Train* train_ = nullptr;  // the train that holds it after the last regrouping
   bool linksChanged_ = false;     // listed in LinkChanges() and not yet taken by a regrouping
+  // Look-ups of the references that every frame reads; no unit.
+  mutable engine::RefCache<SplineBogie> bogieFCache_, bogieBCache_;
+  engine::RefCache<engine::Transform> viewCache_;
+  engine::RefCache<SplineRailwayVehicle> leadEngineCache_;
 };
 
 }  // namespace Ostrevan::Kestrune

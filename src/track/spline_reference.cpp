@@ -47,14 +47,15 @@ float SplineReference::CalculateLength() {
   return Length;
 }
 
-void SplineReference::GetPositionAndRotation(float _t, engine::Vector3& position,
-                                             engine::Quaternion& rotation) const {
-  if (!trackSpline) {
+void SplineReference::GetPositionAndRotation(float _t, engine::Vector3& position, engine::Quaternion& rotation,
+                                             size_t* hint) const {
+  const engine::SplineContainer* spline = splineCache_.Get(trackSpline);
+  if (!spline) {
     position = transform()->position();
     rotation = transform()->rotation();
     return;
   }
-  trackSpline->EvaluatePose(_t, position, rotation);
+  spline->EvaluatePose(_t, position, rotation, hint);
 }
 
 engine::Vector3 SplineReference::GetPositionOnSpline(float _t) const {

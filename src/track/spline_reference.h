@@ -27,7 +27,9 @@ class SplineReference : public engine::Component {
   void Start() override;
 
   float CalculateLength();
-  void GetPositionAndRotation(float _t, engine::Vector3& position, engine::Quaternion& rotation) const;
+  // hint: the caller's own search hint for the spline (see EvaluatePose).
+  void GetPositionAndRotation(float _t, engine::Vector3& position, engine::Quaternion& rotation,
+                              size_t* hint = nullptr) const;
   engine::Vector3 GetPositionOnSpline(float _t) const;
 
   // Editor action: the speed limit from the curvature of the track pieces
@@ -36,6 +38,8 @@ class SplineReference : public engine::Component {
 
  private:
   float CalculateRadiusOfCurvature(const engine::Transform* _p1, const engine::Transform* _p2) const;
+  // Look-up of trackSpline for the bogies' samples; no unit.
+  mutable engine::RefCache<engine::SplineContainer> splineCache_;
 };
 
 }  // namespace Ostrevan::Kestrune

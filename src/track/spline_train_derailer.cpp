@@ -53,9 +53,9 @@ void SplineTrainDerailer::Start() {
 }
 
 float SplineTrainDerailer::CalculateRadiusOfCurvature() const {
-  const SplineRailwayVehicle* vehicle = srv.get();
-  const SplineBogie* front = vehicle->bogieF.get();
-  const SplineBogie* back = vehicle->bogieB.get();
+  const SplineRailwayVehicle* vehicle = srvCache_.Get(srv);
+  const SplineBogie* front = vehicle->FrontBogie();
+  const SplineBogie* back = vehicle->BackBogie();
   constexpr float kStraight = std::numeric_limits<float>::infinity();
   if (!front || !back) return kStraight;
   // On a curve each bogie turns against the body by half the angle between
@@ -72,7 +72,7 @@ float SplineTrainDerailer::CalculateRadiusOfCurvature() const {
 }
 
 void SplineTrainDerailer::Update() {
-  SplineRailwayVehicle* vehicle = srv.get();
+  SplineRailwayVehicle* vehicle = srvCache_.Get(srv);
   if (!vehicle) return;
   // Readers of the wreck's speed see a standing vehicle.
   if (Derailed) {

@@ -53,6 +53,7 @@ class SplineTrainDerailer : public engine::Component {
 
   engine::Ref<SplineRailwayVehicle> srv;  // no unit: the vehicle on the same object
   engine::Ref<engine::Rigidbody> rb;  // no unit: the vehicle's rigid body
+  mutable engine::RefCache<SplineRailwayVehicle> srvCache_;  // no unit: look-up of srv for every frame
   std::string reason_;  // no unit: the derail reason, "" while on the track
 };
 

@@ -17,24 +17,36 @@ ENGINE_REGISTER(SplineTrainWheel) {
 void SplineTrainWheel::Start() {
   emissionModules.clear();
   emissionModules.reserve(sparks.size());
+  sparkCaches_.assign(sparks.size(), {});
   for (const auto& spark : sparks)
     emissionModules.push_back(spark ? spark->emission() : engine::ParticleSystem::EmissionModule{});
   // Each wheel sparks from its own threshold of slip power.
   randomFriction = engine::Random::Range(0.1f, 2.0f);
 }
 
+// The bogie and its vehicle lie elsewhere in memory, one found through the
+// other: the vehicle is fetched ahead from where it was last time, so that
+// both arrive together.
+SplineRailwayVehicle* SplineTrainWheel::Vehicle(SplineBogie* b) {
+  __builtin_prefetch(lastSlip_);
+  __builtin_prefetch(&b->velocity);
+  SplineRailwayVehicle* vehicle = b->ParentVehicle();
+  lastSlip_ = vehicle ? &vehicle->isSlipping : nullptr;
+  return vehicle;
+}
+
 void SplineTrainWheel::FixedUpdate() {
-  const SplineBogie* b = bogie.get();
+  SplineBogie* b = bogieCache_.Get(bogie);
   if (!b) return;
-  const SplineRailwayVehicle* vehicle = b->parentSRV.get();
+  const SplineRailwayVehicle* vehicle = Vehicle(b);
   // A slipping wheel spins with the pull, whatever the train's speed.
   const float degrees = vehicle && vehicle->isSlipping ? vehicle->FinalAppliedPower() : b->velocity * multiplier;
   transform()->Rotate(engine::Vector3{degrees, 0, 0}, engine::Space::Self);
 }
 
 void SplineTrainWheel::LateUpdate() {
-  const SplineBogie* b = bogie.get();
-  const SplineRailwayVehicle* vehicle = b ? b->parentSRV.get() : nullptr;
+  SplineBogie* b = bogieCache_.Get(bogie);
+  const SplineRailwayVehicle* vehicle = b ? Vehicle(b) : nullptr;
   if (!vehicle) return;
 
   if (vehicle->isSlipping) {
@@ -49,7 +61,8 @@ void SplineTrainWheel::LateUpdate() {
   // The cached modules point at their emitters: only touch those still there.
   const size_t n = sparks.size() < emissionModules.size() ? sparks.size() : emissionModules.size();
   for (size_t i = 0; i < n; ++i) {
-    if (!sparks[i] || emissionModules[i].system != sparks[i].get()) continue;
+    const engine::ParticleSystem* spark = sparkCaches_[i].Get(sparks[i]);
+    if (!spark || emissionModules[i].system != spark) continue;
     emissionModules[i].SetEnabled(emit);
     emissionModules[i].SetRateOverTime(rate);
   }

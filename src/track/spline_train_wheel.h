@@ -9,6 +9,7 @@
 namespace Ostrevan::Kestrune {
 
 class SplineBogie;
+class SplineRailwayVehicle;
 
 class SplineTrainWheel : public engine::Component {
   ENGINE_COMPONENT(SplineTrainWheel, engine::Component, "Ostrevan.Kestrune.SplineTrainWheel")
@@ -25,6 +26,14 @@ class SplineTrainWheel : public engine::Component {
 
  private:
   float randomFriction = 0;
+  // Look-up of bogie for the per-step spin and the sparks; no unit.
+  engine::RefCache<SplineBogie> bogieCache_;
+  // Look-ups of sparks, same order, made at start with the modules; no unit.
+  std::vector<engine::RefCache<engine::ParticleSystem>> sparkCaches_;
+  // no unit: where the slip state of the vehicle found last lies, only
+  // ever fetched ahead, never read: the bogie is asked again each time
+  const void* lastSlip_ = nullptr;
+  SplineRailwayVehicle* Vehicle(SplineBogie* b);
   std::vector<engine::ParticleSystem::EmissionModule> emissionModules;
 };
 

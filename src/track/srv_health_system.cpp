@@ -58,7 +58,7 @@ void SRV_HealthSystem::Awake() {
 void SRV_HealthSystem::Start() { LoadHealthData(); }
 
 void SRV_HealthSystem::Update() {
-  SplineRailwayVehicle* vehicle = parentSRV.get();
+  SplineRailwayVehicle* vehicle = parentCache_.Get(parentSRV);
   if (vehicle && !vehicle->uniqePrefID.empty()) {
     CalculateHealth();
     return;

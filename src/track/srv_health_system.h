@@ -45,6 +45,9 @@ class SRV_HealthSystem : public engine::Component {
   void RepairFeature(int _id);
   bool DoesNeedRepair() const;
   void CalculateHealth();
+
+ private:
+  engine::RefCache<SplineRailwayVehicle> parentCache_;  // no unit: look-up of parentSRV for every frame
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine_fixture.h"
 #include "platform/core/time.h"
+#include "platform/data/serialize.h"
 #include "test_components.h"
 
 using namespace engine;
@@ -298,6 +300,104 @@ TEST_F(EngineCore, FixedStepsFollowTheAccumulator) {
   EXPECT_EQ(fixedCount(), 3);  // no scaled time, no fixed steps
   EXPECT_FLOAT_EQ(Time::deltaTime(), 0);
   EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a test's own code from its per-frame hook, after logging the call.
+class Switcher : public Component {
+  ENGINE_COMPONENT(Switcher, Component, "Tests.EngineSwitcher")
+ public:
+  std::function<void()> onUpdate;
+  void Update() override {
+    Calls().push_back(name() + ":Update");
+    if (onUpdate) onUpdate();
+  }
+};
+
+}  // namespace
+
+ENGINE_REGISTER(Switcher) {}
+
+namespace {
+
+// The per-frame hooks of one phase see what an earlier hook of that phase
+// switched: a component switched off later in the order is skipped, one
+// switched on (started before) later in the order runs in the same phase,
+// and one earlier in the order runs from the next frame on.
+TEST_F(EngineCore, HookSeesSwitchesMadeEarlierInTheSamePhase) {
+  auto add = [](const char* name) { return CreateGameObject(name)->AddComponent<Recorder>(); };
+  Recorder* early = add("Early");
+  auto* sw = CreateGameObject("S")->AddComponent<Switcher>();
+  Recorder* off = add("Off");
+  Recorder* on = add("On");
+  Recorder* hidden = add("Hidden");
+  Recorder* shown = add("Shown");
+  Frames(1);
+  early->SetEnabled(false);
+  on->SetEnabled(false);
+  shown->gameObject()->SetActive(false);
+  sw->onUpdate = [&] {
+    early->SetEnabled(true);
+    off->SetEnabled(false);
+    on->SetEnabled(true);
+    hidden->gameObject()->SetActive(false);
+    shown->gameObject()->SetActive(true);
+  };
+  Calls().clear();
+  Frames(1);
+  const std::vector<std::string> updates = [] {
+    std::vector<std::string> out;
+    for (auto& c : Calls())
+      if (c.ends_with(":Update")) out.push_back(c);
+    return out;
+  }();
+  EXPECT_EQ(updates, (std::vector<std::string>{"S:Update", "On:Update", "Shown:Update"}));
+  sw->onUpdate = nullptr;
+  Calls().clear();
+  Frames(1);
+  EXPECT_EQ(PerFrame(), (std::vector<std::string>{"Early:Update", "S:Update", "On:Update", "Shown:Update",
+                                                  "Early:LateUpdate", "On:LateUpdate", "Shown:LateUpdate"}));
+}
+
+// Destroyed in the middle of the list, a component leaves the hooks of the
+// others in order; one added after it runs once started.
+TEST_F(EngineCore, HooksKeepTheirOrderAcrossDestruction) {
+  auto add = [](const char* name) { return CreateGameObject(name)->AddComponent<Recorder>(); };
+  add("A");
+  Recorder* b = add("B");
+  add("C");
+  Destroy(b->gameObject());
+  Frames(1);
+  add("D");
+  Calls().clear();
+  Frames(1);
+  EXPECT_EQ(PerFrame(), (std::vector<std::string>{"D:Start", "A:Update", "C:Update", "D:Update", "A:LateUpdate",
+                                                  "C:LateUpdate", "D:LateUpdate"}));
+}
+
+// A cached look-up reads what its reference reads: set, set again,
+// destroyed, cleared.
+TEST_F(EngineCore, RefCacheReadsAsItsReference) {
+  Recorder* a = CreateGameObject("A")->AddComponent<Recorder>();
+  Recorder* b = CreateGameObject("B")->AddComponent<Recorder>();
+  Ref<Recorder> ref;
+  RefCache<Recorder> cache;
+  EXPECT_EQ(cache.Get(ref), nullptr);
+  ref = a;
+  EXPECT_EQ(cache.Get(ref), a);
+  ref = b;
+  EXPECT_EQ(cache.Get(ref), b);
+  Destroy(b->gameObject());
+  EXPECT_EQ(cache.Get(ref), b);  // until the end of the frame
+  Frames(1);
+  EXPECT_EQ(cache.Get(ref), nullptr);
+  ref = a;
+  EXPECT_EQ(cache.Get(ref), a);
+  ref = nullptr;
+  EXPECT_EQ(cache.Get(ref), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // icons, and the track pieces' mesh profiles.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,34 @@ TEST_F(Sections, SamplesFollowTheSplineAndClampTheFraction) {
     Vector3 only = section->GetPositionOnSpline(c.t);
     EXPECT_NEAR(only.x, p.x, 1e-4);
   }
+}
+
+// A search hint only saves work: stepped forward and back along a curve,
+// across the ends and from stale or wild hints, every sample is the one an
+// unhinted search gives, to the bit.
+TEST_F(Sections, AHintedSampleIsTheSampleWithoutHint) {
+  engine::GameObject* go = engine::CreateGameObject("Bend");
+  go->SetActive(false);
+  auto* spline = go->AddComponent<engine::SplineContainer>();
+  spline->knots = engine::SplineContainer::ThroughPoints({{0, 0, 0}, {0, 1, 40}, {30, 0, 70}, {80, 2, 80}});
+  auto* section = go->AddComponent<SplineReference>();
+  section->trackSpline = spline;
+  go->SetActive(true);
+  auto same = [&](float t, size_t& hint) {
+    Vector3 p, ph;
+    engine::Quaternion q, qh;
+    section->GetPositionAndRotation(t, p, q);
+    section->GetPositionAndRotation(t, ph, qh, &hint);
+    return std::memcmp(&p, &ph, sizeof p) == 0 && std::memcmp(&q, &qh, sizeof q) == 0;
+  };
+  size_t hint = 0;
+  for (int i = -20; i <= 1020; ++i) ASSERT_TRUE(same(static_cast<float>(i) / 1000, hint)) << i;
+  for (int i = 1020; i >= -20; i -= 7) ASSERT_TRUE(same(static_cast<float>(i) / 1000, hint)) << i;
+  for (size_t wild : {size_t{0}, size_t{1}, size_t{5}, size_t{71}, size_t{72}, size_t{1000}, SIZE_MAX - 1})
+    for (float t : {0.0f, 0.3f, 0.999f, 1.0f}) {
+      size_t h = wild;
+      ASSERT_TRUE(same(t, h)) << wild << " " << t;
+    }
 }
 
 TEST_F(Sections, SpeedLimitFromTheCurvatureOfConsecutivePieces) {

@@ -405,6 +405,41 @@ TEST_F(VehicleTest, AFollowerCopiesItsLeadEngine) {
   }
 }
 
+// The per-frame move reads its references as they are now: a lead engine
+// set again is followed at once, and a destroyed lead or bogie reads as
+// absent, so the vehicle keeps its controls or stops moving.
+TEST_F(VehicleTest, TheMoveFollowsReferencesAsTheyChange) {
+  SplineReference* line = Section("Line", 400);
+  SplineRailwayVehicle* first = Vehicle("First", true);
+  SplineRailwayVehicle* second = Vehicle("Second", true);
+  SplineRailwayVehicle* v = Vehicle("Follower", true);
+  v->SetupSRV(line, 100, false);
+  v->velocity = 10;
+  first->throttle = 0.5f;
+  second->throttle = -0.25f;
+  v->leadEngine = first;
+  Frames(1, 0.5f);
+  EXPECT_FLOAT_EQ(v->throttle, 0.5f);
+  v->leadEngine = second;
+  Frames(1, 0.5f);
+  EXPECT_FLOAT_EQ(v->throttle, -0.25f);
+  engine::Destroy(second->gameObject());
+  Frames(1, 0.5f);
+  second = nullptr;
+  first->throttle = 1;
+  Frames(1, 0.5f);
+  EXPECT_FLOAT_EQ(v->throttle, -0.25f);
+
+  const float back = v->bogieB->pos;
+  EXPECT_GT(back, 100);
+  engine::Destroy(v->bogieF.get());
+  Frames(1, 0.5f);
+  ASSERT_FALSE(v->bogieF);
+  const float stopped = v->bogieB->pos;
+  Frames(2, 0.5f);
+  EXPECT_EQ(v->bogieB->pos, stopped);
+}
+
 TEST_F(VehicleTest, CheckLeadEngineDropsALeadOutsideTheTrain) {
   SplineRailwayVehicle* lead = Vehicle("Lead", true);
   SplineRailwayVehicle* follower = Vehicle("Follower", true);

@@ -28,7 +28,10 @@ std::string Component::ToString() const {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  if (gameObject_ && gameObject_->live()) Engine::Get().OnComponentEnabledChanged(this);
+  if (gameObject_ && gameObject_->live()) {
+    Engine::Get().RefreshHookFlags(this);
+    Engine::Get().OnComponentEnabledChanged(this);
+  }
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
@@ -213,6 +216,7 @@ bool Transform::IsChildOf(const Transform* other) const {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
+  t->transform_ = t.get();
   transform_ = t.get();
   components_.push_back(std::move(t));
 }
@@ -231,7 +235,12 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-  activeInHierarchy_ = parentActive && activeSelf_;
+  const bool active = parentActive && activeSelf_;
+  if (active != activeInHierarchy_) {
+    activeInHierarchy_ = active;
+    if (live_)
+      for (auto& c : components_) Engine::Get().RefreshHookFlags(c.get());
+  }
   for (Transform* c : transform_->children()) c->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
@@ -240,6 +249,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   if (live_) return Engine::Get().AddComponentLive(this, type);
   std::unique_ptr<Component> c = type.create();
   c->gameObject_ = this;
+  c->transform_ = transform_;
   components_.push_back(std::move(c));
   return components_.back().get();
 }

@@ -80,12 +80,18 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
   GameObject* gameObject_ = nullptr;  // no unit: the owning object
+  // no unit: the owning object's transform, which lives exactly as long as
+  // this component's object, so every component reads it without a trip
+  // through the object
+  Transform* transform_ = nullptr;
   bool enabled_ = true;  // no unit
   bool awoken_ = false;  // no unit: the wake hook ran
   bool started_ = false;  // no unit: the start hook ran
   bool enableCalled_ = false;  // no unit: OnEnable ran and OnDisable has not since
   bool startQueued_ = false;  // no unit: waiting for its start hook
   bool destroying_ = false;  // no unit: destruction is under way
+  uint8_t hookLists_ = 0;  // no unit: bit k set while the engine's hook list k holds it
+  uint32_t hookSlots_[3] = {0, 0, 0};  // no unit: index in each of those lists
 };
 
 enum class Space { Self, World };
@@ -223,7 +229,7 @@ class GameObject final : public Object {
 
 // ---- template definitions ----
 
-inline Transform* Component::transform() const { return gameObject_->transform(); }
+inline Transform* Component::transform() const { return transform_; }
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInParent(bool includeInactive) const {

@@ -62,16 +62,16 @@ void Engine::Step(float unscaledDt) {
     clock.fixedAccumulator -= clock.fixedDeltaTime;
     clock.fixedTime += clock.fixedDeltaTime;
     clock.inFixedStep = true;
-    Dispatch(fixedUpdateList_, &Component::FixedUpdate);
+    Dispatch(hookLists_[2], &Component::FixedUpdate);
     for (size_t i = 0; i < fixedPhases_.size(); ++i) fixedPhases_[i]();
     clock.inFixedStep = false;
     RunPendingStarts();
   }
   if (clock.fixedAccumulator < 0) clock.fixedAccumulator = 0;
 
-  Dispatch(updateList_, &Component::Update);
+  Dispatch(hookLists_[0], &Component::Update);
   ResumeRoutines(false);
-  Dispatch(lateUpdateList_, &Component::LateUpdate);
+  Dispatch(hookLists_[1], &Component::LateUpdate);
   inEndOfFrame_ = true;
   ResumeRoutines(true);
   inEndOfFrame_ = false;
@@ -81,12 +81,49 @@ void Engine::Step(float unscaledDt) {
   inFrame_ = false;
 }
 
-void Engine::Dispatch(std::vector<Component*>& list, void (Component::*hook)()) {
-  const size_t n = list.size();  // components added meanwhile have not started
+void Engine::Dispatch(HookList& list, void (Component::*hook)()) {
+  // Components added meanwhile have not started. A hook may switch others
+  // on or off, so each flag is read when its turn comes; the lists may grow
+  // (and move) but never shrink during a frame's hooks.
+  const size_t n = list.components.size();
+  // The components lie apart in memory: fetching entries ahead hides most
+  // of the wait for the first lines of each (the engine's part and the
+  // first fields of the type's own), and once those have arrived, for its
+  // transform, which most hooks move or read.
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) (c->*hook)();
+    if (i + 2 * kAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(list.components[i + 2 * kAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    if (i + kAhead < n) __builtin_prefetch(list.components[i + kAhead]->transform_);
+    if (list.runs[i]) (list.components[i]->*hook)();
   }
+}
+
+void Engine::RefreshHookFlags(Component* c) {
+  if (!c->hookLists_) return;
+  const uint8_t run = c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_;
+  for (int k = 0; k < 3; ++k)
+    if (c->hookLists_ & (1u << k)) hookLists_[k].runs[c->hookSlots_[k]] = run;
+}
+
+void Engine::CompactHookList(HookList& list, int index) {
+  size_t out = 0;
+  for (size_t i = 0; i < list.components.size(); ++i) {
+    Component* c = list.components[i];
+    if (c->destroying_) {
+      c->hookLists_ = static_cast<uint8_t>(c->hookLists_ & ~(1u << index));
+      continue;
+    }
+    list.components[out] = c;
+    list.runs[out] = list.runs[i];
+    c->hookSlots_[index] = static_cast<uint32_t>(out);
+    ++out;
+  }
+  list.components.resize(out);
+  list.runs.resize(out);
 }
 
 void Engine::RunPendingStarts() {
@@ -99,6 +136,7 @@ void Engine::RunPendingStarts() {
       c->startQueued_ = false;
       if (c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      RefreshHookFlags(c);
       c->Start();
     }
   }
@@ -130,10 +168,17 @@ void Engine::Register(GameObject* go) {
 
 void Engine::RegisterComponent(Component* c) {
   for (const TypeInfo* t = &c->GetType(); t; t = t->base) t->instances.push_back(c);
-  unsigned hooks = c->GetType().hooks;
-  if (hooks & kHookUpdate) updateList_.push_back(c);
-  if (hooks & kHookLateUpdate) lateUpdateList_.push_back(c);
-  if (hooks & kHookFixedUpdate) fixedUpdateList_.push_back(c);
+  const unsigned hooks = c->GetType().hooks;
+  const unsigned bits[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+  const uint8_t run = c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_;
+  for (int k = 0; k < 3; ++k) {
+    if (!(hooks & bits[k])) continue;
+    HookList& list = hookLists_[k];
+    c->hookSlots_[k] = static_cast<uint32_t>(list.components.size());
+    c->hookLists_ = static_cast<uint8_t>(c->hookLists_ | (1u << k));
+    list.components.push_back(c);
+    list.runs.push_back(run);
+  }
 }
 
 void Engine::Commit(std::vector<std::unique_ptr<GameObject>> objects, bool runHooks) {
@@ -162,6 +207,7 @@ Component* Engine::AddComponentLive(GameObject* go, const TypeInfo& type) {
   std::unique_ptr<Component> up = type.create();
   Component* c = up.get();
   c->gameObject_ = go;
+  c->transform_ = go->transform();
   go->components_.push_back(std::move(up));
   RegisterComponent(c);
   if (go->activeInHierarchy_) {
@@ -315,6 +361,7 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
   }
 
   // Everything that refers to them reads as absent from here on.
+  Object::NoteDestruction();
   for (Component* c : all) {
     c->handle_->object = nullptr;
     for (const TypeInfo* t = &c->GetType(); t; t = t->base)
@@ -347,9 +394,7 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
 
 void Engine::CompactAfterDestruction() {
   auto dead = [](Component* c) { return c->destroying_; };
-  std::erase_if(updateList_, dead);
-  std::erase_if(lateUpdateList_, dead);
-  std::erase_if(fixedUpdateList_, dead);
+  for (int k = 0; k < 3; ++k) CompactHookList(hookLists_[k], k);
   for (const TypeInfo* t : typesWithDeaths_) std::erase_if(t->instances, dead);
   typesWithDeaths_.clear();
 }
@@ -383,9 +428,10 @@ void Engine::Reset() {
   objects_.clear();
   deadObjects_ = 0;
   startQueue_.clear();
-  updateList_.clear();
-  lateUpdateList_.clear();
-  fixedUpdateList_.clear();
+  for (HookList& list : hookLists_) {
+    list.components.clear();
+    list.runs.clear();
+  }
   for (TypeInfo* t : TypeRegistry::All()) t->instances.clear();
   clock = Clock{};
   for (auto& h : resetHandlers_) h();
@@ -448,7 +494,17 @@ uint64_t Engine::StartChildRoutine(Routine routine) {
       }
   }
   if (!owner) return 0;
-  return StartRoutine(owner, std::move(routine)).id;
+  const uint64_t id = StartRoutine(owner, std::move(routine)).id;
+  // Only a routine that some routine waits for has anyone to wake when it
+  // ends; the others skip that search, which would make many routines
+  // ending together cost the square of their number. The entry is near the
+  // end: only routines it started itself come after it.
+  for (auto it = routines_.rbegin(); it != routines_.rend(); ++it)
+    if (it->id == id) {
+      it->awaited = true;
+      break;
+    }
+  return id;
 }
 
 bool Engine::RoutineAlive(uint64_t id) const {
@@ -486,6 +542,7 @@ bool Engine::ResumeOne(size_t index) {
     e.handle = {};
     e.stopped = true;
     e.owner = nullptr;
+    if (!e.awaited) return false;
     // A routine that waits for this one goes on at once, in the same frame.
     for (size_t k = 0; k < routines_.size(); ++k) {
       RoutineEntry& parent = routines_[k];

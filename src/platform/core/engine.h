@@ -71,6 +71,9 @@ class Engine {
   bool inFrame() const { return inFrame_; }
   void OnComponentEnabledChanged(Component* c);
   void OnActiveChanged(GameObject* go);
+  // Rereads whether c's per-frame, after-frame and fixed-step hooks run;
+  // called whenever its started, enabled or active state changes.
+  void RefreshHookFlags(Component* c);
   Component* AddComponentLive(GameObject* go, const TypeInfo& type);
 
   struct Clock {
@@ -97,7 +100,15 @@ class Engine {
   void RunAwakeAndEnable(GameObject* go);
   void QueueStart(Component* c);
   void RunPendingStarts();
-  void Dispatch(std::vector<Component*>& list, void (Component::*hook)());
+  // One list per dispatched hook, in creation order, with a dense run flag
+  // per entry so that the frame loop reads neither the component nor its
+  // object for an entry that does not run.
+  struct HookList {
+    std::vector<Component*> components;  // no unit: every live component with this hook
+    std::vector<uint8_t> runs;  // no unit: 1 while the component is started, enabled and active
+  };
+  void Dispatch(HookList& list, void (Component::*hook)());
+  void CompactHookList(HookList& list, int index);
   void ResumeRoutines(bool endOfFrame);
   bool ResumeOne(size_t index);
   void ProcessDestroyQueue();
@@ -111,11 +122,12 @@ class Engine {
     Routine::Handle handle;  // no unit
     Component* owner = nullptr;  // no unit: stopped with its owner
     bool stopped = false;  // no unit: removed once no routine runs
+    bool awaited = false;  // no unit: started by a routine that waits for it
   };
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, null when freed
   size_t deadObjects_ = 0;  // no unit: freed entries of objects_ since the last compaction
-  std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;  // no unit: dispatch lists
+  HookList hookLists_[3];  // no unit: per-frame, after-frame and fixed-step, in that order
   std::vector<Ref<Component>> startQueue_;  // no unit: components waiting for their start hook
   std::vector<RoutineEntry> routines_;  // no unit: in start order
   std::vector<uint64_t> runningRoutines_;  // no unit: ids of the routines resuming now, innermost last

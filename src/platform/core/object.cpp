@@ -10,6 +10,9 @@ Object::Object() : handle_(std::make_shared<detail::Handle>()), instanceId_(g_ne
   handle_->object = this;
 }
 
-Object::~Object() { handle_->object = nullptr; }
+Object::~Object() {
+  handle_->object = nullptr;
+  NoteDestruction();
+}
 
 }  // namespace engine

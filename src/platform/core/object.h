@@ -31,8 +31,14 @@ class Object {
 
   const std::shared_ptr<detail::Handle>& handle() const { return handle_; }
 
+  // Grows whenever objects are destroyed or freed, so that a pointer
+  // resolved from a reference stays good while the count has not moved.
+  static uint64_t destructionCount() { return destructions_; }
+  static void NoteDestruction() { ++destructions_; }
+
  private:
   friend class Engine;
+  static inline uint64_t destructions_ = 0;  // no unit: destructions so far
   std::shared_ptr<detail::Handle> handle_;  // no unit: shared with every Ref to this object
   int instanceId_;  // no unit: unique per object of the run
 };
@@ -66,6 +72,9 @@ class Ref {
 
   // True while the reference was never set or its object is gone.
   bool absent() const { return get() == nullptr; }
+  // Which object the reference was set to, without reading that object's
+  // state; null when never set.
+  const void* target() const { return handle_.get(); }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
@@ -73,6 +82,29 @@ class Ref {
 
  private:
   std::shared_ptr<detail::Handle> handle_;  // no unit: empty when never set
+};
+
+// The object a reference reads, kept from the last look-up for as long as
+// the reference is set to the same object and nothing has been destroyed
+// since. The per-frame paths read their references through one of these:
+// it costs no visit to the shared handle, which lies elsewhere in memory,
+// and it reads absent exactly when the reference does.
+template <class T>
+class RefCache {
+ public:
+  T* Get(const Ref<T>& ref) {
+    if (ref.target() != target_ || count_ != Object::destructionCount()) {
+      object_ = ref.get();
+      target_ = ref.target();
+      count_ = Object::destructionCount();
+    }
+    return object_;
+  }
+
+ private:
+  const void* target_ = nullptr;  // no unit: what the reference was set to at the look-up
+  T* object_ = nullptr;  // no unit: what it read then
+  uint64_t count_ = ~uint64_t{0};  // no unit: destructions counted at the look-up
 };
 
 }  // namespace engine

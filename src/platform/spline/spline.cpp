@@ -93,14 +93,30 @@ float SplineContainer::CalculateLength() const {
   return length;
 }
 
-void SplineContainer::Locate(float fraction, int& segment, float& u, size_t* sample, float* within) const {
+bool SplineContainer::FirstReaching(size_t i, float d) const {
+  return i >= 1 && i < cumulative_.size() && cumulative_[i] >= d && (i == 1 || cumulative_[i - 1] < d);
+}
+
+void SplineContainer::Locate(float fraction, int& segment, float& u, size_t* sample, float* within,
+                             size_t* hint) const {
   if (!built_) Build();
   fraction = std::clamp(fraction, 0.0f, 1.0f);
   float d = fraction * localLength_;
-  // The first sample whose distance reaches d.
-  auto it = std::lower_bound(cumulative_.begin() + 1, cumulative_.end(), d);
-  if (it == cumulative_.end()) it = cumulative_.end() - 1;
-  size_t i = static_cast<size_t>(it - cumulative_.begin());  // 1..n
+  // The first sample whose distance reaches d. A bogie moves less than one
+  // sample spacing per frame, so the sample it found last, or the next one,
+  // is nearly always the answer; the table being ordered, that test finds
+  // the same sample as the search.
+  size_t i = 0;  // 1..n
+  if (hint && FirstReaching(*hint, d)) {
+    i = *hint;
+  } else if (hint && FirstReaching(*hint + 1, d)) {
+    i = *hint + 1;
+  } else {
+    auto it = std::lower_bound(cumulative_.begin() + 1, cumulative_.end(), d);
+    if (it == cumulative_.end()) it = cumulative_.end() - 1;
+    i = static_cast<size_t>(it - cumulative_.begin());
+  }
+  if (hint) *hint = i;
   float d0 = cumulative_[i - 1], d1 = cumulative_[i];
   float local = d1 > d0 ? (d - d0) / (d1 - d0) : 0.0f;
   size_t step = i - 1;  // sample interval index
@@ -111,7 +127,7 @@ void SplineContainer::Locate(float fraction, int& segment, float& u, size_t* sam
   if (within) *within = local;
 }
 
-void SplineContainer::EvaluatePose(float fraction, Vector3& position, Quaternion& rotation) const {
+void SplineContainer::EvaluatePose(float fraction, Vector3& position, Quaternion& rotation, size_t* hint) const {
   const Transform* t = transform();
   if (SegmentCount() == 0) {
     position = t->TransformPoint(knots.empty() ? Vector3::zero() : knots[0].position);
@@ -122,7 +138,7 @@ void SplineContainer::EvaluatePose(float fraction, Vector3& position, Quaternion
   float u = 0;
   size_t sample = 0;
   float within = 0;
-  Locate(fraction, s, u, &sample, &within);
+  Locate(fraction, s, u, &sample, &within, hint);
   // The facing between two samples of the table: a normalised blend of the
   // two, far cheaper than building it from the curve's derivative and close
   // to it at this sample spacing.

@@ -41,7 +41,10 @@ class SplineContainer : public Component {
   float CalculateLength() const;
   SplineSample Evaluate(float fraction) const;
   // Position and rotation only: what a bogie needs twice per vehicle and frame.
-  void EvaluatePose(float fraction, Vector3& position, Quaternion& rotation) const;
+  // A caller that samples near where it sampled last passes a hint (no
+  // unit: a sample index, kept by the caller, any value at first): the
+  // search tries there first and leaves the index found in it.
+  void EvaluatePose(float fraction, Vector3& position, Quaternion& rotation, size_t* hint = nullptr) const;
   Vector3 EvaluatePosition(float fraction) const;
 
   // The knots changed: the length table is built again on the next use.
@@ -55,7 +58,10 @@ class SplineContainer : public Component {
   static constexpr int kSteps = 24;  // arc-length samples per segment
   void Build() const;
   int SegmentCount() const;
-  void Locate(float fraction, int& segment, float& u, size_t* sample = nullptr, float* within = nullptr) const;
+  void Locate(float fraction, int& segment, float& u, size_t* sample = nullptr, float* within = nullptr,
+              size_t* hint = nullptr) const;
+  // Whether sample i is the first (from 1 on) whose distance reaches d.
+  bool FirstReaching(size_t i, float d) const;
   Quaternion LocalRotationAt(int segment, float u) const;
   Vector3 Point(int segment, float u) const;
   Vector3 Derivative(int segment, float u) const;
