@@ -6,7 +6,7 @@
 
 #include "engine_fixture.h"
 #include "platform/core/time.h"
-#include "platform/data/serialize.h"
+#include "platform/data/reflect.h"
 #include "test_components.h"
 
 using namespace engine;
