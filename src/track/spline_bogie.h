@@ -14,16 +14,16 @@ class SplineReference;
 class SplineBogie : public engine::Component {
   ENGINE_COMPONENT(SplineBogie, engine::Component, "Ostrevan.Kestrune.SplineBogie")
  public:
-  engine::Ref<SplineRailwayVehicle> parentSRV;
-  engine::Ref<SplineReference> attachedSpline;
-  float splineLength = 0;
-  float pos = 0;
-  engine::Vector3 position;
-  engine::Quaternion rotation;
-  engine::Ref<engine::Rigidbody> derailRB;
-  engine::Ref<engine::Collider> derailedCollider;
-  float velocity = 0;
-  bool directionForward = false;
+  engine::Ref<SplineRailwayVehicle> parentSRV;  // no unit: the vehicle it carries
+  engine::Ref<SplineReference> attachedSpline;  // no unit: the section it is on
+  float splineLength = 0;  // m, length of attachedSpline as last measured
+  float pos = 0;  // m along attachedSpline from its start
+  engine::Vector3 position;  // m, world position last sampled
+  engine::Quaternion rotation;  // no unit: world rotation last sampled
+  engine::Ref<engine::Rigidbody> derailRB;  // no unit: body that falls free at derailment
+  engine::Ref<engine::Collider> derailedCollider;  // no unit: collider switched on at derailment
+  float velocity = 0;  // m/s, the vehicle's, in the vehicle's own frame
+  bool directionForward = false;  // no unit: front faces growing pos
 
   void Awake() override;
   void Start() override;
@@ -39,7 +39,8 @@ class SplineBogie : public engine::Component {
  private:
   void CalculatePos();
   void FindParent();
-  // Look-ups of the references that every frame reads; no unit.
+  // Caches: look-ups of the references that every frame reads, redone when
+  // the reference changes or any object is destroyed; no unit.
   engine::RefCache<SplineReference> splineCache_;
   engine::RefCache<SplineRailwayVehicle> parentCache_;
   size_t sampleHint_ = 0;  // no unit: where the last sample was found in the section's table

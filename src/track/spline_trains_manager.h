@@ -23,8 +23,8 @@ class SplineTrainsManager : public engine::Component {
   // regrouping: look a train up again after one.
   class Train {
    public:
-    float velocity = 0;
-    std::vector<engine::Ref<SplineRailwayVehicle>> Vehicles;
+    float velocity = 0;  // m/s, in the train frame
+    std::vector<engine::Ref<SplineRailwayVehicle>> Vehicles;  // no unit: grouping order; [0] is the frame
 
     void AddVehicle(SplineRailwayVehicle* vehicle);
     void SetVelocity(float _v);
@@ -37,7 +37,7 @@ class SplineTrainsManager : public engine::Component {
     // vehicle was destroyed somewhere or `Vehicles` changed size.
     const std::vector<SplineRailwayVehicle*>& Members();
 
-    std::vector<SplineRailwayVehicle*> members_;  // resolved `Vehicles`; no unit
+    std::vector<SplineRailwayVehicle*> members_;  // cache: resolved `Vehicles`; no unit
     size_t resolvedSize_ = SIZE_MAX;       // size of `Vehicles` when resolved; no unit
     uint64_t resolvedAt_ = UINT64_MAX;     // vehicles destroyed so far when resolved; no unit
     // Cache of the train's total weight in metric tons: the sum of
@@ -45,19 +45,21 @@ class SplineTrainsManager : public engine::Component {
     // member's weight differs from the one summed.
     float weightSum_ = 0;
     std::vector<float> memberWeights_;     // t, each member's weight as summed into weightSum_
-    bool weightsValid_ = false;            // weightSum_ matches the members
+    bool weightsValid_ = false;            // weightSum_ matches the members; no unit
     size_t index_ = 0;                     // position in the manager's `trains`; no unit
-    bool affected_ = false;                // working mark of an incremental regrouping
+    bool affected_ = false;                // working mark of an incremental regrouping; no unit
   };
 
-  static engine::Ref<SplineTrainsManager> instance;
+  static engine::Ref<SplineTrainsManager> instance;  // no unit: the scene's manager, set at wake
 
+  // 1/m: drag decelerates a train by DragCoefficient / 2 x v x |v| m/s², whatever its mass
   float DragCoefficient = 0.4f;
-  float brakeMultipier = 2;
-  bool saftyCheck = true;
+  float brakeMultipier = 2;  // no unit: factor on each frame's brake step (brakes / train kg, in m/s)
+  bool saftyCheck = true;  // no unit: the once-a-second re-laying of trains is on
+  // m/s² per t: factor on the mean of slope x weight over the vehicles, taken as an acceleration
   float slopeMultiplier = 1;
-  std::vector<engine::Ref<SplineRailwayVehicle>> allSRVs;
-  std::vector<std::shared_ptr<Train>> trains;
+  std::vector<engine::Ref<SplineRailwayVehicle>> allSRVs;  // no unit: held vehicles, in order of arrival
+  std::vector<std::shared_ptr<Train>> trains;  // no unit: replaced at every regrouping
 
   SplineTrainsManager();
 
@@ -95,22 +97,22 @@ class SplineTrainsManager : public engine::Component {
   // links do not form a single chain.
   static bool OrderByLinks(const Train& train, std::vector<SplineRailwayVehicle*>& chain, bool& leadInwardIsBack);
 
-  bool duplicate_ = false;  // a later manager of the scene, destroyed at wake
+  bool duplicate_ = false;  // a later manager of the scene, destroyed at wake; no unit
   unsigned serial_;          // marks the vehicles this manager holds; no unit
   uint64_t nextArrival_ = 0;  // arrival number of the next vehicle added; no unit
-  bool regroupAll_ = true;   // the next regrouping rebuilds every train
+  bool regroupAll_ = true;   // the next regrouping rebuilds every train; no unit
   uint64_t destroyedSeen_ = 0;  // vehicles destroyed so far at the last regrouping; no unit
-  std::vector<SplineRailwayVehicle*> added_;  // held since the last regrouping
-  std::vector<Train*> removedFrom_;  // trains that lost a vehicle since the last regrouping
+  std::vector<SplineRailwayVehicle*> added_;  // held since the last regrouping; no unit
+  std::vector<Train*> removedFrom_;  // trains that lost a vehicle since the last regrouping; no unit
   // Held vehicles whose link leads to a vehicle not held, by that vehicle:
-  // adding it later must regroup their trains.
+  // adding it later must regroup their trains. No unit.
   std::unordered_map<const SplineRailwayVehicle*, std::vector<SplineRailwayVehicle*>> linksOut_;
-  unsigned generation_ = 0;  // counts regroupings
-  std::vector<std::shared_ptr<Train>> walk_;  // the integration's copy of `trains`
-  bool warnedWeightless_ = false;
-  bool warnedUnordered_ = false;
-  bool warnedNoInput_ = false;
-  bool warnedNoHud_ = false;
+  unsigned generation_ = 0;  // counts regroupings; no unit
+  std::vector<std::shared_ptr<Train>> walk_;  // the integration's copy of `trains`, kept for its capacity; no unit
+  bool warnedWeightless_ = false;  // no unit: the weightless-train warning was logged
+  bool warnedUnordered_ = false;  // no unit: the unordered-train warning was logged
+  bool warnedNoInput_ = false;  // no unit: the missing-driving-controls warning was logged
+  bool warnedNoHud_ = false;  // no unit: the missing-HUD warning was logged
 };
 
 }  // namespace Ostrevan::Kestrune

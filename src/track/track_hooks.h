@@ -41,44 +41,44 @@ class TrackHook<R(Args...)> {
   R operator()(Args... args) const { return answer_(std::forward<Args>(args)...); }
 
  private:
-  engine::Ref<engine::Component> owner_;
-  std::function<R(Args...)> answer_;
+  engine::Ref<engine::Component> owner_;  // no unit: the installing component; empty once it goes
+  std::function<R(Args...)> answer_;  // no unit
 };
 
 struct TrackHooks {
   // After every regrouping of trains, in this order: the driving controls
   // check the lead engines, the HUD rebuilds its train summary, and an
   // active passenger service rereads the driven train's wagons.
-  static TrackHook<void()> regroupedControls;
-  static TrackHook<void()> regroupedHud;
-  static TrackHook<void()> regroupedPassengers;
+  static TrackHook<void()> regroupedControls;  // no unit
+  static TrackHook<void()> regroupedHud;  // no unit
+  static TrackHook<void()> regroupedPassengers;  // no unit
 
   // A spawner hands its chosen locomotive to the driving controls.
-  static TrackHook<void(SplineRailwayVehicle*)> handOverControls;
+  static TrackHook<void(SplineRailwayVehicle*)> handOverControls;  // no unit
 
   // Clickable world icons. The decoupler icon is returned so that the pair
   // of couplers can share and later remove it.
-  static TrackHook<void(SplineRailSwitch*, engine::Transform*)> registerSwitchIcon;
-  static TrackHook<engine::Component*(SplineCoupler*)> registerDecouplerIcon;
-  static TrackHook<void(SplineRailwayVehicle*)> registerLocoIcon;
-  static TrackHook<void(SplineReference*, float)> registerTrainBuilderIcon;
+  static TrackHook<void(SplineRailSwitch*, engine::Transform*)> registerSwitchIcon;  // no unit
+  static TrackHook<engine::Component*(SplineCoupler*)> registerDecouplerIcon;  // no unit
+  static TrackHook<void(SplineRailwayVehicle*)> registerLocoIcon;  // no unit
+  static TrackHook<void(SplineReference*, float)> registerTrainBuilderIcon;  // no unit
 
   // The camera kick of a coupling, by the coupling vehicle's world velocity
   // in m/s.
-  static TrackHook<void(engine::Vector3)> couplingImpulse;
+  static TrackHook<void(engine::Vector3)> couplingImpulse;  // no unit
 
   // A derailment: first the passenger service stops, and after the wreck is
   // out of its train the alert panel shows the reason.
-  static TrackHook<void()> derailStopsPassengers;
-  static TrackHook<void(const std::string&)> derailShown;
+  static TrackHook<void()> derailStopsPassengers;  // no unit
+  static TrackHook<void(const std::string&)> derailShown;  // no unit
 
   // Calls on components a model references through an UpperRef: each
   // subsystem that defines the referenced type installs its call when it
   // registers. Empty while that subsystem is not linked in.
   // The wreck's cargo, thrown with the wreck's world velocity in m/s.
-  static void (*derailCargo)(SplineRailwayVehicle& vehicle, engine::Vector3 throwVelocity);
+  static void (*derailCargo)(SplineRailwayVehicle& vehicle, engine::Vector3 throwVelocity);  // no unit
   // The derailer's crash sound, at every contact of the wreck.
-  static void (*playCrashSound)(SplineTrainDerailer& derailer);
+  static void (*playCrashSound)(SplineTrainDerailer& derailer);  // no unit
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -39,11 +39,11 @@ class UpperRef : public engine::Ref<T> {
 // What the subsystem that defines T provides; empty until it registers.
 template <class T>
 struct UpperRefType {
-  static inline const engine::TypeInfo* type = nullptr;
-  static inline engine::Component* (*component)(const engine::Ref<T>&) = nullptr;
-  static inline void (*assign)(engine::Ref<T>&, engine::Component*) = nullptr;
-  static inline void (*read)(const nlohmann::json&, engine::Ref<T>&, engine::ReadContext&) = nullptr;
-  static inline nlohmann::json (*write)(const engine::Ref<T>&) = nullptr;
+  static inline const engine::TypeInfo* type = nullptr;  // no unit: T's registered type
+  static inline engine::Component* (*component)(const engine::Ref<T>&) = nullptr;  // no unit
+  static inline void (*assign)(engine::Ref<T>&, engine::Component*) = nullptr;  // no unit
+  static inline void (*read)(const nlohmann::json&, engine::Ref<T>&, engine::ReadContext&) = nullptr;  // no unit
+  static inline nlohmann::json (*write)(const engine::Ref<T>&) = nullptr;  // no unit
 };
 
 template <class T>

@@ -125,7 +125,7 @@ class Engine {
     bool awaited = false;  // no unit: started by a routine that waits for it
   };
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, null when freed
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, null when freed; no unit
   size_t deadObjects_ = 0;  // no unit: freed entries of objects_ since the last compaction
   HookList hookLists_[3];  // no unit: per-frame, after-frame and fixed-step, in that order
   std::vector<Ref<Component>> startQueue_;  // no unit: components waiting for their start hook

@@ -18,7 +18,7 @@ struct LogEntry {
   LogLevel level = LogLevel::Info;  // no unit
   std::string message;  // no unit
   std::string context;  // no unit: the context object's text form, empty without one
-  int frame = 0;        // frame count when the line was written
+  int frame = 0;        // frame count when the line was written; no unit
 };
 
 class LogSink {

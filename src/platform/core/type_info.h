@@ -41,8 +41,8 @@ struct FieldInfo {
 struct MethodInfo {
   std::string name;  // no unit: the operation's name
   int argCount = 0;  // no unit: 0 or 1
-  std::type_index argType = typeid(void);  // decayed argument type when argCount == 1
-  std::string argTypeName;                 // for messages: "float", "bool", ...
+  std::type_index argType = typeid(void);  // decayed argument type when argCount == 1; no unit
+  std::string argTypeName;                 // for messages: "float", "bool", ...; no unit
   // Calls the operation now with an argument read from data (scripts).
   std::function<void(Component* target, const nlohmann::json* arg, ReadContext& ctx)> invokeJson;  // no unit
   // Binds the operation to a fixed argument read from data; references in
@@ -53,13 +53,13 @@ struct MethodInfo {
 };
 
 struct TypeInfo {
-  std::string fullName;   // "Ostrevan.Kestrune.SplineTrainDerailer"
-  std::string shortName;  // "SplineTrainDerailer"
+  std::string fullName;   // "Ostrevan.Kestrune.SplineTrainDerailer"; no unit
+  std::string shortName;  // "SplineTrainDerailer"; no unit
   const TypeInfo* base = nullptr;  // no unit: absent for the root type
   std::type_index cppType = typeid(void);  // no unit
-  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-  std::vector<FieldInfo> fields;   // own fields, in registration order
-  std::vector<MethodInfo> methods; // own operations
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract types; no unit
+  std::vector<FieldInfo> fields;   // own fields, in registration order; no unit
+  std::vector<MethodInfo> methods; // own operations; no unit
   unsigned hooks = 0;  // no unit: HookBits of the overridden hooks
 
   bool IsA(const TypeInfo& other) const {

@@ -10,17 +10,17 @@
 namespace engine {
 
 struct Scene {
-  int buildIndex = -1;  // -1 for a scene loaded by file
-  std::string name;
-  std::string path;
+  int buildIndex = -1;  // -1 for a scene loaded by file; no unit
+  std::string name;  // no unit: the scene file's "name"
+  std::string path;  // no unit: scene file, empty for no scene
   bool IsValid() const { return !path.empty(); }
 };
 
 class AsyncOperation {
  public:
-  bool isDone = false;
-  float progress = 0;
-  Event<> completed;
+  bool isDone = false;  // no unit: the load has completed
+  float progress = 0;  // fraction 0..1 of the load done
+  Event<> completed;  // no unit: raised once the load has completed
 };
 
 namespace SceneManager {

@@ -15,25 +15,25 @@ template <class T>
 class RecordBuilder;
 
 struct BezierKnot {
-  Vector3 position;
-  Vector3 tangentIn;   // towards the previous knot, relative to position
-  Vector3 tangentOut;  // towards the next knot, relative to position
+  Vector3 position;    // m, in the owning object's local frame
+  Vector3 tangentIn;   // m, towards the previous knot, relative to position
+  Vector3 tangentOut;  // m, towards the next knot, relative to position
   float roll = 0;      // degrees about the curve's direction at the knot
   static void Reflect(RecordBuilder<BezierKnot>& r);
 };
 
 struct SplineSample {
-  Vector3 position;  // world
-  Vector3 tangent;   // world, unit, along growing fraction
-  Vector3 up;        // world, unit
-  Quaternion rotation;  // facing along tangent with the curve's up
+  Vector3 position;  // m, world
+  Vector3 tangent;   // no unit: world, unit length, along growing fraction
+  Vector3 up;        // no unit: world, unit length
+  Quaternion rotation;  // no unit: facing along tangent with the curve's up
 };
 
 class SplineContainer : public Component {
   ENGINE_COMPONENT(SplineContainer, Component, "Splines.SplineContainer")
  public:
-  std::vector<BezierKnot> knots;
-  bool closed = false;
+  std::vector<BezierKnot> knots;  // no unit: in order along the curve
+  bool closed = false;  // no unit: the last knot joins the first
 
   // Length in world units (the object's scale is taken as uniform). False
   // with the reason when the curve cannot be measured.
@@ -55,7 +55,7 @@ class SplineContainer : public Component {
   static std::vector<BezierKnot> ThroughPoints(const std::vector<Vector3>& points);
 
  private:
-  static constexpr int kSteps = 24;  // arc-length samples per segment
+  static constexpr int kSteps = 24;  // arc-length samples per segment; no unit
   void Build() const;
   int SegmentCount() const;
   void Locate(float fraction, int& segment, float& u, size_t* sample = nullptr, float* within = nullptr,
@@ -66,10 +66,12 @@ class SplineContainer : public Component {
   Vector3 Point(int segment, float u) const;
   Vector3 Derivative(int segment, float u) const;
 
-  mutable bool built_ = false;
-  mutable std::vector<float> cumulative_;  // local length at every sample
-  mutable std::vector<Quaternion> rotations_;  // local rotation at every sample
-  mutable float localLength_ = 0;
+  // Cache of the length table, built by Build on the first use and again
+  // after Invalidate.
+  mutable bool built_ = false;  // no unit: the table below matches the knots
+  mutable std::vector<float> cumulative_;  // m in the local frame (before scale), at every sample
+  mutable std::vector<Quaternion> rotations_;  // no unit: local rotation at every sample
+  mutable float localLength_ = 0;  // m in the local frame (before scale), whole curve
 };
 
 }  // namespace engine
