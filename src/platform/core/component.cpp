@@ -241,6 +241,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c = type.create();
   c->gameObject_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   return components_.back().get();
 }
 

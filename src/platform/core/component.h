@@ -172,6 +172,9 @@ class GameObject final : public Object {
   template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(T::StaticType())); }
   Component* AddComponent(const TypeInfo& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Grows whenever a component is added or removed, so that caches of the
+  // component list know when to rebuild.
+  unsigned componentsVersion() const { return componentsVersion_; }
 
   Component* GetComponent(const TypeInfo& type) const;
   template <class T> T* GetComponent() const {
@@ -219,6 +222,7 @@ class GameObject final : public Object {
   size_t slot_ = 0;  // no unit: index in the engine's object list
   Transform* transform_ = nullptr;  // no unit: the object's own transform
   std::vector<std::unique_ptr<Component>> components_;  // no unit: in the order added
+  unsigned componentsVersion_ = 0;  // no unit: count of changes to components_
 };
 
 // ---- template definitions ----

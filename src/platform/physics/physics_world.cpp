@@ -183,6 +183,39 @@ bool Turned(Quaternion a, Quaternion b) {
 struct BodyEntry;
 struct ColliderEntry;
 
+constexpr unsigned kReportHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit | kHookCollisionEnter;
+
+struct Receiver {
+  Component* component;
+  unsigned hooks;  // no unit: the report HookBits its type overrides
+};
+// Cache of the components of one object that hear reports, in the
+// object's order; rebuilt (Fresh) when the object's component list has
+// changed since.
+struct Receivers {
+  const GameObject* object = nullptr;  // the object it was built for
+  unsigned version = 0;                // no unit: that object's componentsVersion then
+  size_t seen = 0;                     // no unit: how many components the object had then
+  unsigned hooks = 0;                  // no unit: the union of the receivers' hooks
+  std::vector<Receiver> list;
+};
+
+const Receivers& Fresh(Receivers& r, const GameObject* go) {
+  if (r.object == go && r.version == go->componentsVersion()) return r;
+  r.object = go;
+  r.version = go->componentsVersion();
+  r.list.clear();
+  r.hooks = 0;
+  const auto& comps = go->components();
+  r.seen = comps.size();
+  for (const auto& c : comps)
+    if (const unsigned h = c->GetType().hooks & kReportHooks) {
+      r.list.push_back({c.get(), h});
+      r.hooks |= h;
+    }
+  return r;
+}
+
 // What one Bullet object stands for: a collider of its own (a static
 // collider or a trigger), or a body (the compound of its solid colliders).
 struct ObjectInfo {
@@ -200,6 +233,8 @@ struct ObjectInfo {
 
 struct ColliderEntry {
   BoxCollider* collider = nullptr;
+  GameObject* owner = nullptr;   // the collider's object, for good
+  Receivers receivers;           // on that object
   int id = 0;                  // creation order
   uint64_t joinStep = 0;       // reports from the first step after this one
   Rigidbody* attach = nullptr; // the nearest body, even one out of the world
@@ -227,6 +262,8 @@ struct ColliderEntry {
 struct BodyEntry {
   Rigidbody* rb = nullptr;
   Transform* transform = nullptr;  // rb's, for good
+  GameObject* owner = nullptr;      // rb's object, for good
+  Receivers receivers;              // on that object
   int id = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -454,20 +491,25 @@ void InsertById(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item) 
 }
 
 // Only the components whose type has the hook (HookBits) hear of a report.
+// Finding them means asking every component of the object for its type, so
+// that is done when the object's component list changes, not per report.
 template <class F>
-void SendToObject(GameObject* go, unsigned hook, F& call) {
+void SendToObject(GameObject* go, Receivers& cache, unsigned hook, F& call) {
   if (!go->activeInHierarchy() || go->destroying()) return;
+  const Receivers& r = Fresh(cache, go);
+  const size_t seen = r.seen;
+  if (r.hooks & hook)
+    for (size_t i = 0; i < r.list.size(); ++i) {
+      const Receiver to = r.list[i];
+      if ((to.hooks & hook) && to.component->awoken()) call(to.component);
+    }
+  // Components that a hook added come after the others (components only
+  // go away at the end of the frame).
   const auto& comps = go->components();
-  for (size_t i = 0; i < comps.size(); ++i) {  // a hook may add components
+  for (size_t i = seen; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     if ((c->GetType().hooks & hook) && c->awoken()) call(c);
   }
-}
-
-bool Handles(const GameObject* go, unsigned hook) {
-  for (const auto& c : go->components())
-    if (c->GetType().hooks & hook) return true;
-  return false;
 }
 
 }  // namespace
@@ -496,6 +538,8 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0, -9.81f, 0};
   uint64_t step = 0;
   bool inPhase = false;
+  size_t removals = 0;     // no unit: entries marked removed and not yet purged
+  size_t parkedCount = 0;  // no unit: colliders waiting for a disabled body
 
   // Per-step lists, kept to reuse their storage.
   std::vector<Pair> triggers, triggersNext, contacts, contactsNext, newContacts;
@@ -555,6 +599,7 @@ struct PhysicsWorld::Impl {
     auto up = std::make_unique<ColliderEntry>();
     ColliderEntry* e = up.get();
     e->collider = box;
+    e->owner = box->gameObject();
     e->id = c->GetInstanceID();
     // Joined during a step (by a fixed-step hook or a report): reports
     // start with the next step, after its start hook has run.
@@ -577,12 +622,30 @@ struct PhysicsWorld::Impl {
     colliderOf.erase(it);
     Detach(e);
     e->removed = true;
-    auto involves = [e](const Pair& p) { return p.a == e || p.b == e; };
+    // Its entry and pairs go at the next Purge, all removals together.
+    ++removals;
+  }
+
+  // Drops the entries removed since the last Purge, and their pairs, in one
+  // pass over the lists (entries removed during the step live until it ends).
+  void Purge() {
+    if (removals == 0) return;
+    removals = 0;
+    auto involves = [](const Pair& p) { return p.a->removed || p.b->removed; };
     std::erase_if(triggers, involves);
     std::erase_if(contacts, involves);
-    auto at = std::find_if(colliders.begin(), colliders.end(), [e](auto& up) { return up.get() == e; });
-    if (inPhase) deadColliders.push_back(std::move(*at));
-    colliders.erase(at);
+    auto drop = [this](auto& list, auto& dead) {
+      auto keep = list.begin();
+      for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!(*it)->removed)
+          *keep++ = std::move(*it);
+        else if (inPhase)
+          dead.push_back(std::move(*it));
+      }
+      list.erase(keep, list.end());
+    };
+    drop(colliders, deadColliders);
+    drop(bodies, deadBodies);
   }
 
   void AddBody(Rigidbody* rb) {
@@ -591,6 +654,7 @@ struct PhysicsWorld::Impl {
     BodyEntry* b = up.get();
     b->rb = rb;
     b->transform = rb->transform();
+    b->owner = rb->gameObject();
     b->id = rb->GetInstanceID();
     b->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
@@ -617,14 +681,12 @@ struct PhysicsWorld::Impl {
       candidatesStale = true;
       std::vector<ColliderEntry*> orphans = b->colliders;
       for (ColliderEntry* e : orphans) Reattach(e, excluded);
-      auto at = std::find_if(bodies.begin(), bodies.end(), [b](auto& up) { return up.get() == b; });
-      if (inPhase) deadBodies.push_back(std::move(*at));
-      bodies.erase(at);
+      ++removals;
     }
     // Colliders that waited for this body look further up once it is gone.
-    if (destroyed)
+    if (destroyed && parkedCount > 0)
       for (auto& up : colliders)
-        if (up->attach == rb) Reattach(up.get(), rb);
+        if (up->attach == rb && !up->removed) Reattach(up.get(), rb);
   }
 
   void RecordChain(ColliderEntry* e) {
@@ -650,6 +712,7 @@ struct PhysicsWorld::Impl {
 
   void Detach(ColliderEntry* e) {
     candidatesStale = true;
+    if (e->parked()) --parkedCount;
     if (e->object) {
       world->removeCollisionObject(e->object.get());
       e->object.reset();
@@ -665,7 +728,10 @@ struct PhysicsWorld::Impl {
   void Attach(ColliderEntry* e) {
     candidatesStale = true;
     e->obb = ColliderObb(e->collider);
-    if (e->parked()) return;  // its body is disabled
+    if (e->parked()) {  // its body is disabled
+      ++parkedCount;
+      return;
+    }
     if (e->body) {
       InsertById(e->body->colliders, e);
       e->body->dirty = true;
@@ -767,6 +833,7 @@ struct PhysicsWorld::Impl {
   void UpdatePose(ColliderEntry* e) { UpdatePose(e, ColliderObb(e->collider)); }
 
   void Sync(bool inStep) {
+    Purge();
     const size_t bodyCount = bodies.size();
     for (size_t i = 0; i < bodyCount; ++i) {
       if (i + 2 * kAhead < bodyCount) Prefetch(bodies[i + 2 * kAhead].get(), sizeof(BodyEntry));
@@ -961,6 +1028,7 @@ struct PhysicsWorld::Impl {
 
   // Before queries: rebuilds and poses, as the game left its transforms.
   void SyncForQuery() {
+    Purge();
     if (!colliders.empty()) Sync(false);
   }
 
@@ -1197,13 +1265,14 @@ struct PhysicsWorld::Impl {
   template <class F>
   void Send(ColliderEntry* e, unsigned hook, F&& call) {
     if (e->removed) return;
-    GameObject* own = e->collider->gameObject();
-    GameObject* bodyObject = e->body ? e->body->rb->gameObject() : nullptr;
-    SendToObject(own, hook, call);
-    if (bodyObject && bodyObject != own && !e->removed) SendToObject(bodyObject, hook, call);
+    BodyEntry* b = e->body;
+    SendToObject(e->owner, e->receivers, hook, call);
+    // Its body as it was when the report went out, even if a hook moved it.
+    if (b && b->owner != e->owner && !e->removed) SendToObject(b->owner, b->receivers, hook, call);
   }
-  static bool Handles(const ColliderEntry* e, unsigned hook) {
-    return engine::Handles(e->collider->gameObject(), hook) || (e->body && engine::Handles(e->body->rb->gameObject(), hook));
+  static bool Handles(ColliderEntry* e, unsigned hook) {
+    return (Fresh(e->receivers, e->owner).hooks & hook) ||
+           (e->body && (Fresh(e->body->receivers, e->body->owner).hooks & hook));
   }
 
   void Deliver() {
@@ -1324,6 +1393,8 @@ struct PhysicsWorld::Impl {
     bodies.clear();
     deadColliders.clear();
     deadBodies.clear();
+    removals = 0;
+    parkedCount = 0;
     step = 0;
     inPhase = false;
     gravity = Vector3{0, -9.81f, 0};
@@ -1373,7 +1444,7 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 size_t PhysicsWorld::colliderCount() const {
   size_t n = 0;
   for (auto& e : impl_->colliders)
-    if (!e->parked()) ++n;
+    if (!e->parked() && !e->removed) ++n;
   return n;
 }
 size_t PhysicsWorld::bodyCount() const {
@@ -1382,8 +1453,12 @@ size_t PhysicsWorld::bodyCount() const {
     if (b->inWorld) ++n;
   return n;
 }
-size_t PhysicsWorld::triggerPairCount() const { return impl_->triggers.size(); }
-size_t PhysicsWorld::contactPairCount() const { return impl_->contacts.size(); }
+static size_t LivePairs(const std::vector<Pair>& pairs) {
+  return static_cast<size_t>(
+      std::count_if(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.a->removed && !p.b->removed; }));
+}
+size_t PhysicsWorld::triggerPairCount() const { return LivePairs(impl_->triggers); }
+size_t PhysicsWorld::contactPairCount() const { return LivePairs(impl_->contacts); }
 
 Bounds WorldBounds(const BoxCollider& box) { return ObbBounds(ColliderObb(&box)); }
 
