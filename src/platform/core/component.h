@@ -218,11 +218,11 @@ class GameObject final : public Object {
   bool live_ = false;  // no unit: handed to the engine
   bool persistent_ = false;  // no unit: kept across scene loads
   bool destroying_ = false;  // no unit: destruction is under way
+  unsigned componentsVersion_ = 0;  // no unit: count of changes to components_
   int sceneSerial_ = 0;  // no unit: load serial of the creating scene
   size_t slot_ = 0;  // no unit: index in the engine's object list
   Transform* transform_ = nullptr;  // no unit: the object's own transform
   std::vector<std::unique_ptr<Component>> components_;  // no unit: in the order added
-  unsigned componentsVersion_ = 0;  // no unit: count of changes to components_
 };
 
 // ---- template definitions ----

@@ -233,8 +233,6 @@ struct ObjectInfo {
 
 struct ColliderEntry {
   BoxCollider* collider = nullptr;
-  GameObject* owner = nullptr;   // the collider's object, for good
-  Receivers receivers;           // on that object
   int id = 0;                  // creation order
   uint64_t joinStep = 0;       // reports from the first step after this one
   Rigidbody* attach = nullptr; // the nearest body, even one out of the world
@@ -255,6 +253,10 @@ struct ColliderEntry {
   Quaternion relRot;
   Vector3 relExtents;
 
+  // For the reports only, so after what every step reads.
+  GameObject* owner = nullptr;  // the collider's object, for good
+  Receivers receivers;          // on that object
+
   bool parked() const { return attach && !body; }
   bool tracked(uint64_t step) const { return joinStep < step; }
 };
@@ -262,8 +264,6 @@ struct ColliderEntry {
 struct BodyEntry {
   Rigidbody* rb = nullptr;
   Transform* transform = nullptr;  // rb's, for good
-  GameObject* owner = nullptr;      // rb's object, for good
-  Receivers receivers;              // on that object
   int id = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -286,6 +286,8 @@ struct BodyEntry {
   // Velocities (before the solver for free bodies, from the motion for
   // frozen ones) and centre of mass for this step's reports.
   Vector3 stepVel, stepAngVel, stepCom;
+  GameObject* owner = nullptr;  // rb's object, for good
+  Receivers receivers;          // on that object
 
   bool dynamic() const { return inWorld && !kinematic; }
 };
@@ -390,6 +392,74 @@ struct PairWatch final : btOverlappingPairCallback {
     return nullptr;
   }
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
+// Bullet's pair cache, with each proxy's pairs listed, so that taking a
+// proxy out (a collider removed, a body rebuilt) visits its own pairs
+// rather than every pair in the world, in the order a scan of them all
+// would: cleaning in place order, removing always the lowest placed pair
+// next (removal moves the last pair into the freed place).
+class PairCache final : public btHashedOverlappingPairCache {
+  using Base = btHashedOverlappingPairCache;
+
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = Base::addOverlappingPair(p0, p1);
+    if (getNumOverlappingPairs() != before) {
+      partners_[p0].push_back(p1);
+      partners_[p1].push_back(p0);
+    }
+    return pair;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
+    const int before = getNumOverlappingPairs();
+    void* info = Base::removeOverlappingPair(p0, p1, dispatcher);
+    if (getNumOverlappingPairs() != before) {
+      Unlist(p0, p1);
+      Unlist(p1, p0);
+    }
+    return info;
+  }
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    Places(proxy);
+    for (int i : places_) cleanOverlappingPair(getOverlappingPairArrayPtr()[i], dispatcher);
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    for (;;) {
+      Places(proxy);
+      if (places_.empty()) break;
+      const btBroadphasePair& pair = getOverlappingPairArrayPtr()[places_.front()];
+      const int before = getNumOverlappingPairs();
+      removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+      if (getNumOverlappingPairs() == before) break;  // not Bullet's pair after all
+    }
+    partners_.erase(proxy);
+  }
+
+ private:
+  void Unlist(const btBroadphaseProxy* p, const btBroadphaseProxy* q) {
+    auto it = partners_.find(p);
+    if (it == partners_.end()) return;
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), q); at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+  }
+  // The places of the proxy's pairs in the pair array, lowest first.
+  void Places(btBroadphaseProxy* proxy) {
+    places_.clear();
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    const btBroadphasePair* first = getOverlappingPairArrayPtr();
+    for (btBroadphaseProxy* other : it->second)
+      if (const btBroadphasePair* pair = findPair(proxy, other)) places_.push_back(static_cast<int>(pair - first));
+    std::sort(places_.begin(), places_.end());
+  }
+
+  std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+  std::vector<int> places_;  // no unit: indices into the pair array
 };
 
 // Broadphase pairs: everything but static-static and same-body pairs.
@@ -520,6 +590,7 @@ struct PhysicsWorld::Impl {
   // Bullet, declared in construction order (destroyed the other way round).
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<Dispatcher> dispatcher;
+  std::unique_ptr<PairCache> pairCache;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<World> world;
@@ -567,6 +638,7 @@ struct PhysicsWorld::Impl {
     world.reset();
     solver.reset();
     broadphase.reset();
+    pairCache.reset();
     dispatcher.reset();
     config.reset();
     config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -576,7 +648,8 @@ struct PhysicsWorld::Impl {
     // their size (Bullet would scale that with the shapes).
     dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() &
                                    ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    pairCache = std::make_unique<PairCache>();
+    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<World>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(Bt(gravity));
@@ -1045,13 +1118,6 @@ struct PhysicsWorld::Impl {
         up->stepCom = Vec(up->body->getWorldTransform().getOrigin());
       }
     world->stepSimulation(dt, 0, dt);
-    for (auto& up : bodies)
-      if (up->inWorld && up->kinematic) {
-        // Bullet derives a frozen body's velocity from its last two poses.
-        up->stepVel = Vec(up->body->getLinearVelocity());
-        up->stepAngVel = Vec(up->body->getAngularVelocity());
-        up->stepCom = Vec(up->body->getWorldTransform().getOrigin());
-      }
     CollectTriggers();
     CollectContacts();
     BuildReports();
@@ -1159,6 +1225,18 @@ struct PhysicsWorld::Impl {
     contactsNext.erase(std::unique(contactsNext.begin(), contactsNext.end()), contactsNext.end());
   }
 
+  // Bullet derives a frozen body's velocity from its last two poses; it is
+  // read after the step, and only for the bodies of new contacts (nothing
+  // moves the bodies between the step and the reports).
+  static BodyEntry* FrozenMotion(BodyEntry* b) {
+    if (b && b->inWorld && b->kinematic) {
+      b->stepVel = Vec(b->body->getLinearVelocity());
+      b->stepAngVel = Vec(b->body->getAngularVelocity());
+      b->stepCom = Vec(b->body->getWorldTransform().getOrigin());
+    }
+    return b;
+  }
+
   static Vector3 PointVelocity(const BodyEntry* b, Vector3 p) {
     return b ? b->stepVel + Vector3::Cross(b->stepAngVel, p - b->stepCom) : Vector3::zero();
   }
@@ -1211,8 +1289,8 @@ struct PhysicsWorld::Impl {
     for (size_t k = 0; k < newContacts.size(); ++k) {
       const Pair& pair = newContacts[k];
       CollisionRecord& r = collisions[k];
-      const BodyEntry* ba = pair.a->body;
-      const BodyEntry* bb = pair.b->body;
+      const BodyEntry* ba = FrozenMotion(pair.a->body);
+      const BodyEntry* bb = FrozenMotion(pair.b->body);
       Vector3 impulse;
       if ((ba && ba->dynamic()) || (bb && bb->dynamic())) {
         impulse = r.applied;
