@@ -629,6 +629,9 @@ struct PhysicsWorld::Impl {
   bool candidatesStale = true;  // membership changed: find them all again
   std::vector<Report> reports;
   std::vector<CollisionRecord> collisions;
+  // The free bodies as of the last sync, by id: nothing changes them
+  // between the step's sync and its write-back.
+  std::vector<BodyEntry*> freeBodies;
   std::vector<const btCollisionObject*> nearby;
   std::vector<ColliderEntry*> found;
 
@@ -941,7 +944,11 @@ struct PhysicsWorld::Impl {
         UpdatePose(e, obb);
       }
     }
-    for (auto& up : bodies) SyncBody(up.get(), inStep);
+    freeBodies.clear();
+    for (auto& up : bodies) {
+      SyncBody(up.get(), inStep);
+      if (up->dynamic()) freeBodies.push_back(up.get());
+    }
   }
 
   void SyncBody(BodyEntry* b, bool inStep) {
@@ -1111,12 +1118,11 @@ struct PhysicsWorld::Impl {
     ++step;
     inPhase = true;
     Sync(true);
-    for (auto& up : bodies)
-      if (up->dynamic()) {
-        up->stepVel = Vec(up->body->getLinearVelocity());
-        up->stepAngVel = Vec(up->body->getAngularVelocity());
-        up->stepCom = Vec(up->body->getWorldTransform().getOrigin());
-      }
+    for (BodyEntry* b : freeBodies) {
+      b->stepVel = Vec(b->body->getLinearVelocity());
+      b->stepAngVel = Vec(b->body->getAngularVelocity());
+      b->stepCom = Vec(b->body->getWorldTransform().getOrigin());
+    }
     world->stepSimulation(dt, 0, dt);
     CollectTriggers();
     CollectContacts();
@@ -1322,9 +1328,7 @@ struct PhysicsWorld::Impl {
   }
 
   void WriteBack() {
-    for (auto& up : bodies) {
-      BodyEntry* b = up.get();
-      if (!b->dynamic()) continue;
+    for (BodyEntry* b : freeBodies) {
       btRigidBody* body = b->body.get();
       const btTransform& tr = body->getWorldTransform();
       const Quaternion rot = Quat(tr.getRotation());
@@ -1471,6 +1475,7 @@ struct PhysicsWorld::Impl {
     bodies.clear();
     deadColliders.clear();
     deadBodies.clear();
+    freeBodies.clear();
     removals = 0;
     parkedCount = 0;
     step = 0;
