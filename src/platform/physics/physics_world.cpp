@@ -186,18 +186,18 @@ struct ColliderEntry;
 constexpr unsigned kReportHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit | kHookCollisionEnter;
 
 struct Receiver {
-  Component* component;
-  unsigned hooks;  // no unit: the report HookBits its type overrides
+  Component* component;  // no unit: one of the object's components
+  unsigned hooks;        // no unit: the report HookBits its type overrides
 };
 // Cache of the components of one object that hear reports, in the
 // object's order; rebuilt (Fresh) when the object's component list has
 // changed since.
 struct Receivers {
-  const GameObject* object = nullptr;  // the object it was built for
+  const GameObject* object = nullptr;  // no unit: the object it was built for
   unsigned version = 0;                // no unit: that object's componentsVersion then
   size_t seen = 0;                     // no unit: how many components the object had then
   unsigned hooks = 0;                  // no unit: the union of the receivers' hooks
-  std::vector<Receiver> list;
+  std::vector<Receiver> list;          // no unit: those with a report hook
 };
 
 const Receivers& Fresh(Receivers& r, const GameObject* go) {
@@ -254,8 +254,8 @@ struct ColliderEntry {
   Vector3 relExtents;
 
   // For the reports only, so after what every step reads.
-  GameObject* owner = nullptr;  // the collider's object, for good
-  Receivers receivers;          // on that object
+  GameObject* owner = nullptr;  // no unit: the collider's object, for good
+  Receivers receivers;          // no unit: on that object
 
   bool parked() const { return attach && !body; }
   bool tracked(uint64_t step) const { return joinStep < step; }
@@ -286,8 +286,8 @@ struct BodyEntry {
   // Velocities (before the solver for free bodies, from the motion for
   // frozen ones) and centre of mass for this step's reports.
   Vector3 stepVel, stepAngVel, stepCom;
-  GameObject* owner = nullptr;  // rb's object, for good
-  Receivers receivers;          // on that object
+  GameObject* owner = nullptr;  // no unit: rb's object, for good
+  Receivers receivers;          // no unit: on that object
 
   bool dynamic() const { return inWorld && !kinematic; }
 };
@@ -458,6 +458,7 @@ class PairCache final : public btHashedOverlappingPairCache {
     std::sort(places_.begin(), places_.end());
   }
 
+  // no unit: each proxy's partners in Bullet's pairs
   std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
   std::vector<int> places_;  // no unit: indices into the pair array
 };
@@ -631,7 +632,7 @@ struct PhysicsWorld::Impl {
   std::vector<CollisionRecord> collisions;
   // The free bodies as of the last sync, by id: nothing changes them
   // between the step's sync and its write-back.
-  std::vector<BodyEntry*> freeBodies;
+  std::vector<BodyEntry*> freeBodies;  // no unit
   std::vector<const btCollisionObject*> nearby;
   std::vector<ColliderEntry*> found;
 
