@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -132,6 +133,7 @@ void BM_PhysicsTrains(benchmark::State& state) {
   std::vector<engine::Transform*> moving;
   moving.reserve(static_cast<size_t>(vehicles));
   const size_t heapBefore = mallinfo2().uordblks;
+  const auto setupStart = std::chrono::steady_clock::now();
   for (int i = 0; i < vehicles; ++i) {
     const int train = i / 10;
     const float track = static_cast<float>(train / 10) * 8.0f;
@@ -139,6 +141,9 @@ void BM_PhysicsTrains(benchmark::State& state) {
     moving.push_back(TrackVehicle({track, 0, along}));
   }
   e.Step(0.02f);
+  // Creating the vehicles and the first step (ms, wall clock, once per run).
+  state.counters["setup_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setupStart).count();
   // Heap per vehicle with its objects, components, colliders and body, in
   // the world (bytes, none).
   state.counters["heap_per_vehicle"] =
@@ -149,7 +154,11 @@ void BM_PhysicsTrains(benchmark::State& state) {
   }
   state.counters["per_vehicle"] =
       benchmark::Counter(vehicles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Emptying the world again (ms, wall clock, once per run).
+  const auto teardownStart = std::chrono::steady_clock::now();
   e.Reset();
+  state.counters["teardown_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - teardownStart).count();
 }
 BENCHMARK(BM_PhysicsTrains)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

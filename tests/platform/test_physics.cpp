@@ -60,6 +60,29 @@ class TriggerSpawner : public engine::Component {
 };
 ENGINE_REGISTER(TriggerSpawner) {}
 
+// At its first trigger enter, puts a report log on its own object and on
+// the other collider's.
+class ListenerAdder : public engine::Component {
+  ENGINE_COMPONENT(ListenerAdder, engine::Component, "Tests.ListenerAdder")
+ public:
+  bool done = false;
+  void OnTriggerEnter(Collider* other) override {
+    if (done) return;
+    done = true;
+    gameObject()->AddComponent<PhysicsLog>();
+    other->gameObject()->AddComponent<PhysicsLog>();
+  }
+};
+ENGINE_REGISTER(ListenerAdder) {}
+
+// Switches the other collider off when it enters.
+class ColliderSwitch : public engine::Component {
+  ENGINE_COMPONENT(ColliderSwitch, engine::Component, "Tests.ColliderSwitch")
+ public:
+  void OnTriggerEnter(Collider* other) override { other->SetEnabled(false); }
+};
+ENGINE_REGISTER(ColliderSwitch) {}
+
 namespace {
 
 class PhysicsTest : public EngineTest {
@@ -189,6 +212,51 @@ TEST_F(PhysicsTest, ASwitchedOffObjectGetsNoReportsAndNoExit) {
   engine::Destroy(other);
   Step();
   EXPECT_EQ(Step(), (Lines{"Gate:Stay:Car", "Car:Stay:Gate"}));
+}
+
+// Who hears a report follows the components the objects have at the time.
+TEST_F(PhysicsTest, ReportsReachTheListenersTheObjectsHaveWhenTheyAreDelivered) {
+  GameObject* gate = engine::CreateGameObject("Gate");
+  gate->AddComponent<BoxCollider>()->isTrigger = true;
+  gate->AddComponent<ListenerAdder>();
+  GameObject* car = engine::CreateGameObject("Car");
+  car->transform()->SetPosition({3, 0, 0});
+  car->AddComponent<BoxCollider>();
+  Body(car, 1, RigidbodyConstraints::FreezeAll);
+  EXPECT_EQ(Step(), Lines{});
+  car->transform()->SetPosition({0.5f, 0, 0});
+  EXPECT_EQ(Step(), (Lines{"Gate:Enter:Car", "Car:Enter:Gate", "Gate:Start", "Car:Start"}))
+      << "listeners added by an earlier hook of the step, on either side, hear the later reports";
+  EXPECT_EQ(Step(), (Lines{"Gate:Stay:Car", "Car:Stay:Gate"}));
+  engine::Destroy(Log(car));
+  EXPECT_EQ(Step(), (Lines{"Gate:Stay:Car", "Car:Stay:Gate"})) << "gone at the end of the frame";
+  EXPECT_EQ(Step(), (Lines{"Gate:Stay:Car"}));
+  car->AddComponent<PhysicsLog>();
+  EXPECT_EQ(Step(), (Lines{"Car:Start", "Gate:Stay:Car", "Car:Stay:Gate"}));
+  car->AddComponent<PhysicsLog>();
+  EXPECT_EQ(Step(), (Lines{"Car:Start", "Gate:Stay:Car", "Car:Stay:Gate", "Car:Stay:Gate"}));
+}
+
+TEST_F(PhysicsTest, AColliderSwitchedOffDuringDeliveryHearsNoMoreAndDropsItsPairs) {
+  auto& world = engine::PhysicsWorld::Get();
+  GameObject* gate = Box("Gate", {0, 0, 0}, Vector3::one(), true);
+  gate->AddComponent<ColliderSwitch>();
+  GameObject* car = Box("Car", {3, 0, 0});
+  Body(car, 1, RigidbodyConstraints::FreezeAll);
+  Box("Other", {0, 0, 0.4f}, Vector3::one(), true);
+  Step();
+  EXPECT_EQ(world.triggerPairCount(), 0u) << "two static triggers do not pair";
+  car->transform()->SetPosition({0.5f, 0, 0});
+  EXPECT_EQ(Step(), (Lines{"Gate:Enter:Car"})) << "the car's collider went off in the gate's hook";
+  EXPECT_EQ(world.triggerPairCount(), 0u);
+  EXPECT_EQ(world.colliderCount(), 2u);
+  engine::Destroy(gate->GetComponent<ColliderSwitch>());
+  EXPECT_EQ(Step(), Lines{});
+  car->GetComponent<BoxCollider>()->SetEnabled(true);
+  EXPECT_EQ(Step(), (Lines{"Gate:Enter:Car", "Car:Enter:Gate", "Car:Enter:Other", "Other:Enter:Car"}))
+      << "switched on again, it reports anew";
+  EXPECT_EQ(world.triggerPairCount(), 2u);
+  EXPECT_EQ(world.colliderCount(), 3u);
 }
 
 // ---- collisions ----

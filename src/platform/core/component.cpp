@@ -251,6 +251,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   c->gameObject_ = this;
   c->transform_ = transform_;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   return components_.back().get();
 }
 

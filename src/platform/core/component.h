@@ -178,6 +178,9 @@ class GameObject final : public Object {
   template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(T::StaticType())); }
   Component* AddComponent(const TypeInfo& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Grows whenever a component is added or removed, so that caches of the
+  // component list know when to rebuild.
+  unsigned componentsVersion() const { return componentsVersion_; }
 
   Component* GetComponent(const TypeInfo& type) const;
   template <class T> T* GetComponent() const {
@@ -221,6 +224,7 @@ class GameObject final : public Object {
   bool live_ = false;  // no unit: handed to the engine
   bool persistent_ = false;  // no unit: kept across scene loads
   bool destroying_ = false;  // no unit: destruction is under way
+  unsigned componentsVersion_ = 0;  // no unit: count of changes to components_
   int sceneSerial_ = 0;  // no unit: load serial of the creating scene
   size_t slot_ = 0;  // no unit: index in the engine's object list
   Transform* transform_ = nullptr;  // no unit: the object's own transform

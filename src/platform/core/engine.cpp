@@ -209,6 +209,7 @@ Component* Engine::AddComponentLive(GameObject* go, const TypeInfo& type) {
   c->gameObject_ = go;
   c->transform_ = go->transform();
   go->components_.push_back(std::move(up));
+  ++go->componentsVersion_;
   RegisterComponent(c);
   if (go->activeInHierarchy_) {
     c->awoken_ = true;
@@ -374,7 +375,10 @@ void Engine::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component
   for (Component* c : components) {
     auto& list = c->gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& up) { return up.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+      ++c->gameObject_->componentsVersion_;
+      list.erase(it);
+    }
   }
   for (GameObject* go : objects) {
     Transform* p = go->transform()->parent_;

@@ -183,6 +183,39 @@ bool Turned(Quaternion a, Quaternion b) {
 struct BodyEntry;
 struct ColliderEntry;
 
+constexpr unsigned kReportHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit | kHookCollisionEnter;
+
+struct Receiver {
+  Component* component;  // no unit: one of the object's components
+  unsigned hooks;        // no unit: the report HookBits its type overrides
+};
+// Cache of the components of one object that hear reports, in the
+// object's order; rebuilt (Fresh) when the object's component list has
+// changed since.
+struct Receivers {
+  const GameObject* object = nullptr;  // no unit: the object it was built for
+  unsigned version = 0;                // no unit: that object's componentsVersion then
+  size_t seen = 0;                     // no unit: how many components the object had then
+  unsigned hooks = 0;                  // no unit: the union of the receivers' hooks
+  std::vector<Receiver> list;          // no unit: those with a report hook
+};
+
+const Receivers& Fresh(Receivers& r, const GameObject* go) {
+  if (r.object == go && r.version == go->componentsVersion()) return r;
+  r.object = go;
+  r.version = go->componentsVersion();
+  r.list.clear();
+  r.hooks = 0;
+  const auto& comps = go->components();
+  r.seen = comps.size();
+  for (const auto& c : comps)
+    if (const unsigned h = c->GetType().hooks & kReportHooks) {
+      r.list.push_back({c.get(), h});
+      r.hooks |= h;
+    }
+  return r;
+}
+
 // What one Bullet object stands for: a collider of its own (a static
 // collider or a trigger), or a body (the compound of its solid colliders).
 struct ObjectInfo {
@@ -220,6 +253,10 @@ struct ColliderEntry {
   Quaternion relRot;
   Vector3 relExtents;
 
+  // For the reports only, so after what every step reads.
+  GameObject* owner = nullptr;  // no unit: the collider's object, for good
+  Receivers receivers;          // no unit: on that object
+
   bool parked() const { return attach && !body; }
   bool tracked(uint64_t step) const { return joinStep < step; }
 };
@@ -249,6 +286,8 @@ struct BodyEntry {
   // Velocities (before the solver for free bodies, from the motion for
   // frozen ones) and centre of mass for this step's reports.
   Vector3 stepVel, stepAngVel, stepCom;
+  GameObject* owner = nullptr;  // no unit: rb's object, for good
+  Receivers receivers;          // no unit: on that object
 
   bool dynamic() const { return inWorld && !kinematic; }
 };
@@ -355,6 +394,75 @@ struct PairWatch final : btOverlappingPairCallback {
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
 };
 
+// Bullet's pair cache, with each proxy's pairs listed, so that taking a
+// proxy out (a collider removed, a body rebuilt) visits its own pairs
+// rather than every pair in the world, in the order a scan of them all
+// would: cleaning in place order, removing always the lowest placed pair
+// next (removal moves the last pair into the freed place).
+class PairCache final : public btHashedOverlappingPairCache {
+  using Base = btHashedOverlappingPairCache;
+
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = Base::addOverlappingPair(p0, p1);
+    if (getNumOverlappingPairs() != before) {
+      partners_[p0].push_back(p1);
+      partners_[p1].push_back(p0);
+    }
+    return pair;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override {
+    const int before = getNumOverlappingPairs();
+    void* info = Base::removeOverlappingPair(p0, p1, dispatcher);
+    if (getNumOverlappingPairs() != before) {
+      Unlist(p0, p1);
+      Unlist(p1, p0);
+    }
+    return info;
+  }
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    Places(proxy);
+    for (int i : places_) cleanOverlappingPair(getOverlappingPairArrayPtr()[i], dispatcher);
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    for (;;) {
+      Places(proxy);
+      if (places_.empty()) break;
+      const btBroadphasePair& pair = getOverlappingPairArrayPtr()[places_.front()];
+      const int before = getNumOverlappingPairs();
+      removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
+      if (getNumOverlappingPairs() == before) break;  // not Bullet's pair after all
+    }
+    partners_.erase(proxy);
+  }
+
+ private:
+  void Unlist(const btBroadphaseProxy* p, const btBroadphaseProxy* q) {
+    auto it = partners_.find(p);
+    if (it == partners_.end()) return;
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), q); at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+  }
+  // The places of the proxy's pairs in the pair array, lowest first.
+  void Places(btBroadphaseProxy* proxy) {
+    places_.clear();
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    const btBroadphasePair* first = getOverlappingPairArrayPtr();
+    for (btBroadphaseProxy* other : it->second)
+      if (const btBroadphasePair* pair = findPair(proxy, other)) places_.push_back(static_cast<int>(pair - first));
+    std::sort(places_.begin(), places_.end());
+  }
+
+  // no unit: each proxy's partners in Bullet's pairs
+  std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+  std::vector<int> places_;  // no unit: indices into the pair array
+};
+
 // Broadphase pairs: everything but static-static and same-body pairs.
 // (Bullet's default filter would also drop frozen-static and frozen-frozen
 // pairs, which the game's contacts need.)
@@ -454,20 +562,25 @@ void InsertById(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item) 
 }
 
 // Only the components whose type has the hook (HookBits) hear of a report.
+// Finding them means asking every component of the object for its type, so
+// that is done when the object's component list changes, not per report.
 template <class F>
-void SendToObject(GameObject* go, unsigned hook, F& call) {
+void SendToObject(GameObject* go, Receivers& cache, unsigned hook, F& call) {
   if (!go->activeInHierarchy() || go->destroying()) return;
+  const Receivers& r = Fresh(cache, go);
+  const size_t seen = r.seen;
+  if (r.hooks & hook)
+    for (size_t i = 0; i < r.list.size(); ++i) {
+      const Receiver to = r.list[i];
+      if ((to.hooks & hook) && to.component->awoken()) call(to.component);
+    }
+  // Components that a hook added come after the others (components only
+  // go away at the end of the frame).
   const auto& comps = go->components();
-  for (size_t i = 0; i < comps.size(); ++i) {  // a hook may add components
+  for (size_t i = seen; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     if ((c->GetType().hooks & hook) && c->awoken()) call(c);
   }
-}
-
-bool Handles(const GameObject* go, unsigned hook) {
-  for (const auto& c : go->components())
-    if (c->GetType().hooks & hook) return true;
-  return false;
 }
 
 }  // namespace
@@ -478,6 +591,7 @@ struct PhysicsWorld::Impl {
   // Bullet, declared in construction order (destroyed the other way round).
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<Dispatcher> dispatcher;
+  std::unique_ptr<PairCache> pairCache;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<World> world;
@@ -496,6 +610,8 @@ struct PhysicsWorld::Impl {
   Vector3 gravity{0, -9.81f, 0};
   uint64_t step = 0;
   bool inPhase = false;
+  size_t removals = 0;     // no unit: entries marked removed and not yet purged
+  size_t parkedCount = 0;  // no unit: colliders waiting for a disabled body
 
   // Per-step lists, kept to reuse their storage.
   std::vector<Pair> triggers, triggersNext, contacts, contactsNext, newContacts;
@@ -514,6 +630,9 @@ struct PhysicsWorld::Impl {
   bool candidatesStale = true;  // membership changed: find them all again
   std::vector<Report> reports;
   std::vector<CollisionRecord> collisions;
+  // The free bodies as of the last sync, by id: nothing changes them
+  // between the step's sync and its write-back.
+  std::vector<BodyEntry*> freeBodies;  // no unit
   std::vector<const btCollisionObject*> nearby;
   std::vector<ColliderEntry*> found;
 
@@ -523,6 +642,7 @@ struct PhysicsWorld::Impl {
     world.reset();
     solver.reset();
     broadphase.reset();
+    pairCache.reset();
     dispatcher.reset();
     config.reset();
     config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -532,7 +652,8 @@ struct PhysicsWorld::Impl {
     // their size (Bullet would scale that with the shapes).
     dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() &
                                    ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    pairCache = std::make_unique<PairCache>();
+    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<World>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(Bt(gravity));
@@ -555,6 +676,7 @@ struct PhysicsWorld::Impl {
     auto up = std::make_unique<ColliderEntry>();
     ColliderEntry* e = up.get();
     e->collider = box;
+    e->owner = box->gameObject();
     e->id = c->GetInstanceID();
     // Joined during a step (by a fixed-step hook or a report): reports
     // start with the next step, after its start hook has run.
@@ -577,12 +699,30 @@ struct PhysicsWorld::Impl {
     colliderOf.erase(it);
     Detach(e);
     e->removed = true;
-    auto involves = [e](const Pair& p) { return p.a == e || p.b == e; };
+    // Its entry and pairs go at the next Purge, all removals together.
+    ++removals;
+  }
+
+  // Drops the entries removed since the last Purge, and their pairs, in one
+  // pass over the lists (entries removed during the step live until it ends).
+  void Purge() {
+    if (removals == 0) return;
+    removals = 0;
+    auto involves = [](const Pair& p) { return p.a->removed || p.b->removed; };
     std::erase_if(triggers, involves);
     std::erase_if(contacts, involves);
-    auto at = std::find_if(colliders.begin(), colliders.end(), [e](auto& up) { return up.get() == e; });
-    if (inPhase) deadColliders.push_back(std::move(*at));
-    colliders.erase(at);
+    auto drop = [this](auto& list, auto& dead) {
+      auto keep = list.begin();
+      for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!(*it)->removed)
+          *keep++ = std::move(*it);
+        else if (inPhase)
+          dead.push_back(std::move(*it));
+      }
+      list.erase(keep, list.end());
+    };
+    drop(colliders, deadColliders);
+    drop(bodies, deadBodies);
   }
 
   void AddBody(Rigidbody* rb) {
@@ -591,6 +731,7 @@ struct PhysicsWorld::Impl {
     BodyEntry* b = up.get();
     b->rb = rb;
     b->transform = rb->transform();
+    b->owner = rb->gameObject();
     b->id = rb->GetInstanceID();
     b->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
@@ -617,14 +758,12 @@ struct PhysicsWorld::Impl {
       candidatesStale = true;
       std::vector<ColliderEntry*> orphans = b->colliders;
       for (ColliderEntry* e : orphans) Reattach(e, excluded);
-      auto at = std::find_if(bodies.begin(), bodies.end(), [b](auto& up) { return up.get() == b; });
-      if (inPhase) deadBodies.push_back(std::move(*at));
-      bodies.erase(at);
+      ++removals;
     }
     // Colliders that waited for this body look further up once it is gone.
-    if (destroyed)
+    if (destroyed && parkedCount > 0)
       for (auto& up : colliders)
-        if (up->attach == rb) Reattach(up.get(), rb);
+        if (up->attach == rb && !up->removed) Reattach(up.get(), rb);
   }
 
   void RecordChain(ColliderEntry* e) {
@@ -650,6 +789,7 @@ struct PhysicsWorld::Impl {
 
   void Detach(ColliderEntry* e) {
     candidatesStale = true;
+    if (e->parked()) --parkedCount;
     if (e->object) {
       world->removeCollisionObject(e->object.get());
       e->object.reset();
@@ -665,7 +805,10 @@ struct PhysicsWorld::Impl {
   void Attach(ColliderEntry* e) {
     candidatesStale = true;
     e->obb = ColliderObb(e->collider);
-    if (e->parked()) return;  // its body is disabled
+    if (e->parked()) {  // its body is disabled
+      ++parkedCount;
+      return;
+    }
     if (e->body) {
       InsertById(e->body->colliders, e);
       e->body->dirty = true;
@@ -767,6 +910,7 @@ struct PhysicsWorld::Impl {
   void UpdatePose(ColliderEntry* e) { UpdatePose(e, ColliderObb(e->collider)); }
 
   void Sync(bool inStep) {
+    Purge();
     const size_t bodyCount = bodies.size();
     for (size_t i = 0; i < bodyCount; ++i) {
       if (i + 2 * kAhead < bodyCount) Prefetch(bodies[i + 2 * kAhead].get(), sizeof(BodyEntry));
@@ -801,7 +945,11 @@ struct PhysicsWorld::Impl {
         UpdatePose(e, obb);
       }
     }
-    for (auto& up : bodies) SyncBody(up.get(), inStep);
+    freeBodies.clear();
+    for (auto& up : bodies) {
+      SyncBody(up.get(), inStep);
+      if (up->dynamic()) freeBodies.push_back(up.get());
+    }
   }
 
   void SyncBody(BodyEntry* b, bool inStep) {
@@ -961,6 +1109,7 @@ struct PhysicsWorld::Impl {
 
   // Before queries: rebuilds and poses, as the game left its transforms.
   void SyncForQuery() {
+    Purge();
     if (!colliders.empty()) Sync(false);
   }
 
@@ -970,20 +1119,12 @@ struct PhysicsWorld::Impl {
     ++step;
     inPhase = true;
     Sync(true);
-    for (auto& up : bodies)
-      if (up->dynamic()) {
-        up->stepVel = Vec(up->body->getLinearVelocity());
-        up->stepAngVel = Vec(up->body->getAngularVelocity());
-        up->stepCom = Vec(up->body->getWorldTransform().getOrigin());
-      }
+    for (BodyEntry* b : freeBodies) {
+      b->stepVel = Vec(b->body->getLinearVelocity());
+      b->stepAngVel = Vec(b->body->getAngularVelocity());
+      b->stepCom = Vec(b->body->getWorldTransform().getOrigin());
+    }
     world->stepSimulation(dt, 0, dt);
-    for (auto& up : bodies)
-      if (up->inWorld && up->kinematic) {
-        // Bullet derives a frozen body's velocity from its last two poses.
-        up->stepVel = Vec(up->body->getLinearVelocity());
-        up->stepAngVel = Vec(up->body->getAngularVelocity());
-        up->stepCom = Vec(up->body->getWorldTransform().getOrigin());
-      }
     CollectTriggers();
     CollectContacts();
     BuildReports();
@@ -1091,6 +1232,18 @@ struct PhysicsWorld::Impl {
     contactsNext.erase(std::unique(contactsNext.begin(), contactsNext.end()), contactsNext.end());
   }
 
+  // Bullet derives a frozen body's velocity from its last two poses; it is
+  // read after the step, and only for the bodies of new contacts (nothing
+  // moves the bodies between the step and the reports).
+  static BodyEntry* FrozenMotion(BodyEntry* b) {
+    if (b && b->inWorld && b->kinematic) {
+      b->stepVel = Vec(b->body->getLinearVelocity());
+      b->stepAngVel = Vec(b->body->getAngularVelocity());
+      b->stepCom = Vec(b->body->getWorldTransform().getOrigin());
+    }
+    return b;
+  }
+
   static Vector3 PointVelocity(const BodyEntry* b, Vector3 p) {
     return b ? b->stepVel + Vector3::Cross(b->stepAngVel, p - b->stepCom) : Vector3::zero();
   }
@@ -1143,8 +1296,8 @@ struct PhysicsWorld::Impl {
     for (size_t k = 0; k < newContacts.size(); ++k) {
       const Pair& pair = newContacts[k];
       CollisionRecord& r = collisions[k];
-      const BodyEntry* ba = pair.a->body;
-      const BodyEntry* bb = pair.b->body;
+      const BodyEntry* ba = FrozenMotion(pair.a->body);
+      const BodyEntry* bb = FrozenMotion(pair.b->body);
       Vector3 impulse;
       if ((ba && ba->dynamic()) || (bb && bb->dynamic())) {
         impulse = r.applied;
@@ -1176,9 +1329,7 @@ struct PhysicsWorld::Impl {
   }
 
   void WriteBack() {
-    for (auto& up : bodies) {
-      BodyEntry* b = up.get();
-      if (!b->dynamic()) continue;
+    for (BodyEntry* b : freeBodies) {
       btRigidBody* body = b->body.get();
       const btTransform& tr = body->getWorldTransform();
       const Quaternion rot = Quat(tr.getRotation());
@@ -1197,13 +1348,14 @@ struct PhysicsWorld::Impl {
   template <class F>
   void Send(ColliderEntry* e, unsigned hook, F&& call) {
     if (e->removed) return;
-    GameObject* own = e->collider->gameObject();
-    GameObject* bodyObject = e->body ? e->body->rb->gameObject() : nullptr;
-    SendToObject(own, hook, call);
-    if (bodyObject && bodyObject != own && !e->removed) SendToObject(bodyObject, hook, call);
+    BodyEntry* b = e->body;
+    SendToObject(e->owner, e->receivers, hook, call);
+    // Its body as it was when the report went out, even if a hook moved it.
+    if (b && b->owner != e->owner && !e->removed) SendToObject(b->owner, b->receivers, hook, call);
   }
-  static bool Handles(const ColliderEntry* e, unsigned hook) {
-    return engine::Handles(e->collider->gameObject(), hook) || (e->body && engine::Handles(e->body->rb->gameObject(), hook));
+  static bool Handles(ColliderEntry* e, unsigned hook) {
+    return (Fresh(e->receivers, e->owner).hooks & hook) ||
+           (e->body && (Fresh(e->body->receivers, e->body->owner).hooks & hook));
   }
 
   void Deliver() {
@@ -1324,6 +1476,9 @@ struct PhysicsWorld::Impl {
     bodies.clear();
     deadColliders.clear();
     deadBodies.clear();
+    freeBodies.clear();
+    removals = 0;
+    parkedCount = 0;
     step = 0;
     inPhase = false;
     gravity = Vector3{0, -9.81f, 0};
@@ -1373,7 +1528,7 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 size_t PhysicsWorld::colliderCount() const {
   size_t n = 0;
   for (auto& e : impl_->colliders)
-    if (!e->parked()) ++n;
+    if (!e->parked() && !e->removed) ++n;
   return n;
 }
 size_t PhysicsWorld::bodyCount() const {
@@ -1382,8 +1537,12 @@ size_t PhysicsWorld::bodyCount() const {
     if (b->inWorld) ++n;
   return n;
 }
-size_t PhysicsWorld::triggerPairCount() const { return impl_->triggers.size(); }
-size_t PhysicsWorld::contactPairCount() const { return impl_->contacts.size(); }
+static size_t LivePairs(const std::vector<Pair>& pairs) {
+  return static_cast<size_t>(
+      std::count_if(pairs.begin(), pairs.end(), [](const Pair& p) { return !p.a->removed && !p.b->removed; }));
+}
+size_t PhysicsWorld::triggerPairCount() const { return LivePairs(impl_->triggers); }
+size_t PhysicsWorld::contactPairCount() const { return LivePairs(impl_->contacts); }
 
 Bounds WorldBounds(const BoxCollider& box) { return ObbBounds(ColliderObb(&box)); }
 
