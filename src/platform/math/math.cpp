@@ -351,16 +351,6 @@ bool Quaternion::Approximately(Quaternion a, Quaternion b, float eps) {
   return close(a, b) || close(a, Negated(b));
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-  float x2 = x * 2.0f, y2 = y * 2.0f, z2 = z * 2.0f;
-  float xx = x * x2, yy = y * y2, zz = z * z2;
-  float xy = x * y2, xz = x * z2, yz = y * z2;
-  float wx = w * x2, wy = w * y2, wz = w * z2;
-  return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-          (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
-          (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
-}
-
 // ---------------------------------------------------------------- printing
 
 std::ostream& operator<<(std::ostream& os, const Vector2& v) {

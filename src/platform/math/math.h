@@ -309,6 +309,18 @@ struct Quaternion {
   constexpr bool operator==(const Quaternion&) const = default;
 };
 
+// Inline: every transform and collider update rotates points, and a call
+// per rotation showed in the trains' profile. Same arithmetic as ever.
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+  float x2 = x * 2.0f, y2 = y * 2.0f, z2 = z * 2.0f;
+  float xx = x * x2, yy = y * y2, zz = z * z2;
+  float xy = x * y2, xz = x * z2, yz = y * z2;
+  float wx = w * x2, wy = w * y2, wz = w * z2;
+  return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+          (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+          (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+}
+
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;  // fraction 0..1 per channel; a is opacity
 
