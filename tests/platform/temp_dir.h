@@ -3,6 +3,8 @@
 // of a test in a child process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,16 @@ pid_t StartChild(Body body) {
     ::_exit(100);  // the body forgot to end the child
   }
   return pid;
+}
+
+// A character device to write at. As root a write that replaced the target
+// would replace the device node itself, so root gets a node of its own in the
+// test's folder (the same device as /dev/full); anyone else gets /dev/full,
+// which only root could replace. Empty when no node can be made.
+inline std::string CharacterDevice(const TempDir& dir, const std::string& name) {
+  if (::geteuid() != 0) return "/dev/full";
+  const std::string node = dir / name;
+  return ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0 ? node : std::string();
 }
 
 inline int WaitForChild(pid_t pid) {

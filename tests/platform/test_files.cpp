@@ -21,6 +21,7 @@
 namespace engine {
 namespace {
 
+using engine::testing::CharacterDevice;
 using engine::testing::StartChild;
 using engine::testing::TempDir;
 using engine::testing::WaitForChild;
@@ -107,7 +108,7 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFileAndLogs) {
   const std::string targetDir = dir_ / "target-is-a-dir";
   const Case cases[] = {
       {"missing directory", dir_ / "missing/sub/file.bin", [] {}, false},
-      // The temporary file is written, then the rename fails.
+      // Refused before any temporary file is made.
       {"target is a directory", targetDir,
        [&] { ASSERT_TRUE(Files::CreateDirectories(targetDir + "/keep")); }, false},
       {"directory not writable", readOnlyDir + "/file.bin",
@@ -137,6 +138,113 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFileAndLogs) {
     EXPECT_NE(log_->entries[0].message.find(c.path), std::string::npos);
   }
   ::chmod(readOnlyDir.c_str(), 0755);
+}
+
+bool IsCharacterDevice(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+mode_t KindOf(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+// Only a regular file is replaced; a link is followed and stays a link; any
+// other kind of target is refused and left exactly as it was.
+TEST_F(FilesTest, ReplacesOnlyRegularFilesAndFollowsLinks) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;  // returns the path written to
+    bool writes;
+    const char* why;  // in the error of a refused write
+  };
+  const std::string elsewhere = dir_ / "elsewhere";
+  ASSERT_TRUE(Files::CreateDirectories(elsewhere));
+  auto link = [&](const std::string& target, const std::string& name) {
+    EXPECT_EQ(::symlink(target.c_str(), (dir_ / name).c_str()), 0);
+    return dir_ / name;
+  };
+  auto fifo = [&](const std::string& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    return path;
+  };
+  const Case cases[] = {
+      {"regular file",
+       [&] {
+         EXPECT_TRUE(Files::WriteAllBytesAtomic(dir_ / "regular", "old"));
+         return dir_ / "regular";
+       },
+       true, ""},
+      {"missing file", [&] { return dir_ / "missing"; }, true, ""},
+      {"relative link to a regular file",
+       [&] {
+         EXPECT_TRUE(Files::WriteAllBytesAtomic(elsewhere + "/linked", "old"));
+         return link("elsewhere/linked", "relative-link");
+       },
+       true, ""},
+      {"chain of links to a regular file",
+       [&] {
+         EXPECT_TRUE(Files::WriteAllBytesAtomic(elsewhere + "/chained", "old"));
+         return link(link(elsewhere + "/chained", "chain-end"), "chain-start");
+       },
+       true, ""},
+      {"dangling link", [&] { return link("elsewhere/not-yet", "dangling-link"); }, true, ""},
+      {"directory",
+       [&] {
+         EXPECT_TRUE(Files::CreateDirectories(dir_ / "directory"));
+         return dir_ / "directory";
+       },
+       false, "a directory"},
+      {"FIFO", [&] { return fifo(dir_ / "fifo"); }, false, "a FIFO"},
+      {"link to a FIFO", [&] { return link(fifo(elsewhere + "/fifo"), "fifo-link"); }, false, "a FIFO"},
+      {"character device", [&] { return CharacterDevice(dir_, "device"); }, false, "a character device"},
+      {"link to a character device",
+       [&] {
+         const std::string device = CharacterDevice(dir_, "linked-device");
+         return device.empty() ? device : link(device, "device-link");
+       },
+       false, "a character device"},
+      {"link loop",
+       [&] {
+         link(dir_ / "loop-b", "loop-a");
+         return link(dir_ / "loop-a", "loop-b");
+       },
+       false, "many levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.make();
+    if (path.empty()) continue;  // no device node could be made
+    struct stat before {};
+    const bool existed = ::stat(path.c_str(), &before) == 0;
+    const mode_t kindBefore = KindOf(path);
+    log_->Clear();
+
+    EXPECT_EQ(Files::WriteAllBytesAtomic(path, "new contents"), c.writes);
+    if (c.writes) {
+      EXPECT_EQ(Files::ReadAllBytes(path), "new contents");
+      EXPECT_TRUE(log_->entries.empty());
+      // A link stays a link; the file behind it is a regular file.
+      EXPECT_EQ(KindOf(path), kindBefore ? kindBefore : S_IFREG);
+      EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    } else {
+      EXPECT_EQ(KindOf(path), kindBefore);
+      struct stat after {};
+      EXPECT_EQ(::stat(path.c_str(), &after) == 0, existed);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      ASSERT_EQ(log_->entries.size(), 1u);
+      EXPECT_EQ(log_->entries[0].level, LogLevel::Error);
+      EXPECT_NE(log_->entries[0].message.find("\"" + path + "\""), std::string::npos);
+      EXPECT_NE(log_->entries[0].message.find(c.why), std::string::npos) << log_->entries[0].message;
+    }
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  EXPECT_TRUE(IsCharacterDevice("/dev/full"));
+  EXPECT_TRUE(IsCharacterDevice("/dev/null"));
 }
 
 TEST_F(FilesTest, PersistentDataPathFollowsTheEnvironment) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@
 namespace engine {
 namespace {
 
+using engine::testing::CharacterDevice;
 using engine::testing::StartChild;
 using engine::testing::TempDir;
 using engine::testing::WaitForChild;
@@ -371,6 +373,125 @@ TEST_F(PlayerPrefsTest, UnopenableStoreIsLeftAloneAndWorksInMemory) {
   EXPECT_EQ(PlayerPrefs::GetString("OneTimeShow_Intro"), "SHOWEN");
   PlayerPrefs::Save();
   EXPECT_EQ(ErrorCount(), 2u);  // the values could not be saved
+}
+
+// The store's file follows the rule of every file the game writes: a link is
+// followed and stays a link, and a target that is not a regular file is
+// refused before SQLite could open it (a FIFO would block, a device would be
+// written through).
+TEST_F(PlayerPrefsTest, StoreIsOnlyARegularFileReachedThroughLinks) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir&)> make;  // returns the store's path
+    bool opens;
+    const char* why;  // in the error of a refused store
+  };
+  auto link = [](const TempDir& dir, const std::string& target) {
+    EXPECT_EQ(::symlink(target.c_str(), (dir / "prefs.sqlite").c_str()), 0);
+    return dir / "prefs.sqlite";
+  };
+  const Case cases[] = {
+      {"missing file", [](const TempDir& dir) { return dir / "prefs.sqlite"; }, true, ""},
+      {"link to a store",
+       [&](const TempDir& dir) {
+         PlayerPrefs::Open(dir / "real.sqlite");
+         PlayerPrefs::SetInt("Settings-MaxFPS", 30);
+         PlayerPrefs::Close();
+         return link(dir, "real.sqlite");
+       },
+       true, ""},
+      {"dangling link", [&](const TempDir& dir) { return link(dir, "real.sqlite"); }, true, ""},
+      {"directory",
+       [](const TempDir& dir) {
+         EXPECT_TRUE(Files::CreateDirectories(dir / "prefs.sqlite"));
+         return dir / "prefs.sqlite";
+       },
+       false, "a directory"},
+      {"FIFO",
+       [](const TempDir& dir) {
+         EXPECT_EQ(::mkfifo((dir / "prefs.sqlite").c_str(), 0644), 0);
+         return dir / "prefs.sqlite";
+       },
+       false, "a FIFO"},
+      {"character device", [](const TempDir& dir) { return CharacterDevice(dir, "device"); }, false,
+       "a character device"},
+      {"link to a character device",
+       [&](const TempDir& dir) {
+         const std::string device = CharacterDevice(dir, "device");
+         return device.empty() ? device : link(dir, device);
+       },
+       false, "a character device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = c.make(dir);
+    if (path.empty()) continue;  // no device node could be made
+    struct stat before {};
+    ::lstat(path.c_str(), &before);
+    log_->Clear();
+
+    PlayerPrefs::Open(path);
+    EXPECT_EQ(PlayerPrefs::Path(), path);
+    PlayerPrefs::SetInt("Settings-Quality", 2);
+    PlayerPrefs::Save();
+    if (c.opens) {
+      EXPECT_EQ(ErrorCount(), 0u);
+      PlayerPrefs::Close();
+      PlayerPrefs::Open(path);
+      EXPECT_EQ(PlayerPrefs::GetInt("Settings-Quality"), 2);
+      EXPECT_EQ(PlayerPrefs::HasKey("Settings-MaxFPS"), std::string(c.name) == "link to a store");
+      PlayerPrefs::Close();
+      if (S_ISLNK(before.st_mode)) {
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_TRUE(S_ISLNK(after.st_mode));  // the link is kept, its file updated
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / "real.sqlite"));
+      }
+    } else {
+      // Refused once on open, and the values set stay in memory unsaved.
+      EXPECT_EQ(PlayerPrefs::GetInt("Settings-Quality"), 2);
+      ASSERT_EQ(ErrorCount(), 2u);
+      const std::string& line = log_->entries.front().message;
+      EXPECT_NE(line.find("\"" + path + "\""), std::string::npos) << line;
+      EXPECT_NE(line.find(c.why), std::string::npos) << line;
+      PlayerPrefs::Close();
+      struct stat after {};
+      ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos) << entry.path();
+  }
+  struct stat full {};
+  EXPECT_EQ(::stat("/dev/full", &full), 0);
+  EXPECT_TRUE(S_ISCHR(full.st_mode));
+}
+
+// A broken store reached through a link is moved aside beside its file; the
+// link stays and leads to the fresh store.
+TEST_F(PlayerPrefsTest, BrokenStoreBehindALinkIsMovedAsideBesideItsFile) {
+  const std::string real = dir_ / "real.sqlite";
+  const std::string garbage(8192, '\x5a');
+  ASSERT_TRUE(Files::WriteAllBytesAtomic(real, garbage));
+  ASSERT_EQ(::symlink("real.sqlite", db_.c_str()), 0);
+
+  PlayerPrefs::Open(db_);
+  EXPECT_EQ(ErrorCount(), 1u);
+  const auto moved = FilesStartingWith("real.sqlite.broken-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(Files::ReadAllBytes(moved[0]), garbage);
+  EXPECT_TRUE(FilesStartingWith("prefs.sqlite.broken-").empty());
+  PlayerPrefs::SetInt("Settings-MaxFPS", 45);
+  PlayerPrefs::Close();
+
+  EXPECT_TRUE(std::filesystem::is_symlink(db_));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(real)));
+  PlayerPrefs::Open(db_);
+  EXPECT_EQ(PlayerPrefs::GetInt("Settings-MaxFPS"), 45);
+  EXPECT_EQ(ErrorCount(), 1u);
 }
 
 }  // namespace

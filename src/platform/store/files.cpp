@@ -1,6 +1,7 @@
 #include "platform/store/files.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,6 +49,45 @@ void LogFailure(const std::string& path, const char* step, int error) {
              "); the previous file is unchanged");
 }
 
+const char* KindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "of an unknown kind";
+}
+
+// Where a dangling symbolic link points, following a chain of links; the
+// name may then be created there.
+std::optional<std::string> DanglingLinkEnd(std::string path, std::string& why) {
+  // The kernel's own limit on links in one lookup.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return path;
+      why = std::strerror(errno);
+      return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      // Appeared meanwhile; the caller's check saw it missing.
+      why = "it changed while it was inspected";
+      return std::nullopt;
+    }
+    std::vector<char> link(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+    ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0 || static_cast<size_t>(n) >= link.size()) {
+      why = n < 0 ? std::strerror(errno) : "it changed while it was inspected";
+      return std::nullopt;
+    }
+    std::string next(link.data(), static_cast<size_t>(n));
+    // A relative link is relative to the directory that holds it.
+    path = !next.empty() && next[0] == '/' ? next : ParentDirectory(path) + "/" + next;
+  }
+  why = std::strerror(ELOOP);
+  return std::nullopt;
+}
+
 bool WriteFully(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -92,10 +132,41 @@ void SetPersistentDataPath(std::string dir) {
   state.created = false;
 }
 
+std::optional<std::string> WriteTarget(const std::string& path, std::string& why) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      why = std::string("it is ") + KindName(info.st_mode) + ", not a regular file";
+      return std::nullopt;
+    }
+    // Renaming over a link would replace the link; the file it leads to is
+    // the one to replace.
+    std::vector<char> resolved(PATH_MAX + 1);
+    if (::realpath(path.c_str(), resolved.data()) == nullptr) {
+      why = std::strerror(errno);
+      return std::nullopt;
+    }
+    return std::string(resolved.data());
+  }
+  if (errno != ENOENT) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  return DanglingLinkEnd(path, why);
+}
+
 bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
+  std::string why;
+  const std::optional<std::string> target = WriteTarget(path, why);
+  if (!target) {
+    Log::Error("Files: refused to write \"" + path + "\" (" + why + "); it is unchanged");
+    return false;
+  }
   // The temporary file must live in the target's directory: rename is only
-  // atomic within one file system.
-  std::string pattern = path + ".tmp-XXXXXX";
+  // atomic within one file system. Between the check above and the rename
+  // another process could put something else there; the game's own files
+  // are not raced for.
+  std::string pattern = *target + ".tmp-XXXXXX";
   std::vector<char> tempName(pattern.begin(), pattern.end());
   tempName.push_back('\0');
   int fd = ::mkstemp(tempName.data());
@@ -119,10 +190,10 @@ bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
   int closeResult = ::close(fd);
   fd = -1;
   if (closeResult != 0) return fail("close", errno);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+  if (::rename(temp.c_str(), target->c_str()) != 0) return fail("rename", errno);
 
   // Without this the rename itself may be lost on power failure.
-  const std::string dir = ParentDirectory(path);
+  const std::string dir = ParentDirectory(*target);
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) {
     Log::Error("Files: wrote \"" + path + "\" but could not open its directory to sync it (" +

@@ -22,7 +22,21 @@ void SetPersistentDataPath(std::string dir);
 // temporary file next to it, syncs it, renames it over the target and syncs
 // the directory. On failure logs an error, removes the temporary file and
 // returns false; the old file is then untouched.
+//
+// Only a regular file is ever replaced. A symbolic link is followed (through
+// a chain of links) and the file it leads to is replaced beside it, so the
+// link stays a link; a dangling link gets its file created where it points.
+// A target that exists and is not a regular file (a directory, FIFO, device
+// such as /dev/null or /dev/stdout, socket) is refused with an error and
+// left as it is: nothing is written through it.
 bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes);
+
+// The file a write to `path` replaces or creates under the rule above: the
+// resolved name of an existing regular file, the end of a dangling link, or
+// `path` itself when nothing is there. Nothing, with `why` set, when the
+// target exists and is not a regular file or cannot be inspected.
+std::optional<std::string> WriteTarget(const std::string& path, std::string& why);
+
 
 // The whole contents, or nothing when the file cannot be opened or read.
 // Does not log: a missing file is an ordinary answer.

@@ -235,7 +235,18 @@ void OpenAt(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0) Files::CreateDirectories(path.substr(0, slash));
 
-  auto problem = OpenDatabase(path, store.db, store.values);
+  // SQLite would open a FIFO or a device as readily as a file, and a broken
+  // store moved aside must be the file, not a link to it.
+  std::string why;
+  const std::optional<std::string> target = Files::WriteTarget(path, why);
+  if (!target) {
+    Log::Error("PlayerPrefs: could not open the preference store \"" + path + "\" (" + why +
+               "); preferences will not be saved in this run");
+    return;
+  }
+  const std::string& file = *target;
+
+  auto problem = OpenDatabase(file, store.db, store.values);
   if (!problem) {
     if (sqlite3_db_readonly(store.db, "main") == 1)
       Log::Warning("PlayerPrefs: the preference store \"" + path + "\" is read-only; changes will not be saved");
@@ -247,7 +258,7 @@ void OpenAt(const std::string& path) {
     return;
   }
   std::string moveError;
-  auto moved = MoveAside(path, moveError);
+  auto moved = MoveAside(file, moveError);
   if (!moved) {
     Log::Error("PlayerPrefs: the preference store \"" + path + "\" is unreadable (" + problem->why +
                ") and could not be moved aside (" + moveError + "); preferences will not be saved in this run");
@@ -255,7 +266,7 @@ void OpenAt(const std::string& path) {
   }
   Log::Error("PlayerPrefs: the preference store \"" + path + "\" is unreadable (" + problem->why +
              "); moved it to \"" + *moved + "\" and started a fresh store");
-  if (auto again = OpenDatabase(path, store.db, store.values)) {
+  if (auto again = OpenDatabase(file, store.db, store.values)) {
     Log::Error("PlayerPrefs: could not create a fresh preference store \"" + path + "\" (" + again->why +
                "); preferences will not be saved in this run");
   }
