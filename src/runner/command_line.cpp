@@ -18,9 +18,12 @@ Options:
   --scene INDEX|FILE     a whole number is a build index of the data root's
                          "scenes.json"; anything else a scene file, relative to
                          the data root or an existing path (default: 0)
-  --seconds S            play S seconds (default: 10)
-  --frames N             play N frames (instead of --seconds)
-  --fps F                frames per second; each frame lasts 1/F s (default: 60)
+  --seconds S            play S seconds, 0 to 1000000 (default: 10); at most
+                         10000000 frames at the chosen --fps
+  --frames N             play N frames, 0 to 10000000 (instead of --seconds)
+  --fps F                frames per second, 1 to 1000; each frame lasts 1/F s
+                         (default: 60); below 3 fps scaled time advances by
+                         the engine's maximum frame time, 1/3 s, per frame
   --seed N               seed of the random generator, 0 to 4294967295 (default: 0)
   --data-dir DIR         persistent data directory; the preference store is
                          DIR/prefs.sqlite (default: the user's data directory)
@@ -158,14 +161,20 @@ Options ParseArgs(const std::vector<std::string>& args) {
       else
         o.scenePath = v;
     } else if (name == "--seconds") {
-      double s = ParseNumber(name, value());
+      std::string text = value();
+      double s = ParseNumber(name, text);
       if (s < 0) throw UsageError("--seconds: must be 0 or more");
+      if (s > kMaxSeconds)
+        throw UsageError("--seconds: must be at most " + text::General(kMaxSeconds) + ", got " + Quote(text));
       o.seconds = s;
     } else if (name == "--frames") {
-      o.frames = ParseWhole(name, value(), 0, INT_MAX);
+      o.frames = ParseWhole(name, value(), 0, kMaxFrames);
     } else if (name == "--fps") {
-      o.fps = ParseNumber(name, value());
-      if (!(o.fps > 0)) throw UsageError("--fps: must be greater than 0");
+      std::string text = value();
+      o.fps = ParseNumber(name, text);
+      const std::string range = "from " + text::General(kMinFps) + " to " + text::General(kMaxFps);
+      if (!(o.fps > 0)) throw UsageError("--fps: must be greater than 0 (" + range + "), got " + Quote(text));
+      if (o.fps < kMinFps || o.fps > kMaxFps) throw UsageError("--fps: must be " + range + ", got " + Quote(text));
     } else if (name == "--seed") {
       o.seed = static_cast<uint32_t>(ParseWhole(name, value(), 0, UINT32_MAX));
     } else if (name == "--data-dir") {
@@ -202,7 +211,11 @@ Options ParseArgs(const std::vector<std::string>& args) {
     }
   }
   if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
-  if (o.seconds && *o.seconds * o.fps > INT_MAX) throw UsageError("--seconds: too long a run");
+  // Both bounds hold, so the product cannot overflow the count.
+  if (o.seconds && o.FrameCount() > kMaxFrames)
+    throw UsageError("--seconds " + text::General(*o.seconds) + " at --fps " + text::General(o.fps) +
+                     ": too long a run (" + std::to_string(o.FrameCount()) + " frames, at most " +
+                     std::to_string(kMaxFrames) + ")");
   if (!o.snapshots.empty() && o.report.empty()) throw UsageError("--snapshot-at needs --report");
   std::sort(o.snapshots.begin(), o.snapshots.end());
   o.snapshots.erase(std::unique(o.snapshots.begin(), o.snapshots.end()), o.snapshots.end());

@@ -35,6 +35,15 @@ struct Options {
   }
 };
 
+// The bounds of a run: they keep the frame count finite and far inside the
+// engine's int, and a frame short enough that the run ends in frames, not
+// hours. Below 3 fps a frame is longer than the engine's maximum frame time,
+// so scaled time advances by that maximum only.
+inline constexpr double kMinFps = 1;                // frames per s
+inline constexpr double kMaxFps = 1000;             // frames per s
+inline constexpr long long kMaxFrames = 10000000;   // frames
+inline constexpr double kMaxSeconds = 1000000;      // s
+
 // A bad command line; the message names the option.
 class UsageError : public std::runtime_error {
  public:

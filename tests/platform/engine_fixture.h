@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/core/log.h"
 #include "platform/data/data.h"
 #include "platform/data/scene.h"
@@ -37,7 +38,10 @@ class EngineTest : public ::testing::Test {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << text;
   }
+  // Tests step long frames (0.5 s, 1 s) to get round per-frame figures; they
+  // mean the whole frame, so the engine's frame-time cap is raised to it.
   void Frames(int n, float dt = 1.0f / 60) {
+    if (dt > engine::Time::maximumDeltaTime()) engine::Time::SetMaximumDeltaTime(dt);
     for (int i = 0; i < n; ++i) engine::Engine::Get().Step(dt);
   }
   std::string LoadError(const std::string& rel) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "engine_fixture.h"
 #include "platform/core/time.h"
@@ -300,6 +301,44 @@ TEST_F(EngineCore, FixedStepsFollowTheAccumulator) {
   EXPECT_EQ(fixedCount(), 3);  // no scaled time, no fixed steps
   EXPECT_FLOAT_EQ(Time::deltaTime(), 0);
   EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.05f);
+}
+
+// A stalled frame advances scaled time by the cap only and runs only the
+// fixed steps that fit in it; real time still advances in full.
+TEST_F(EngineCore, LongFrameIsCutToTheMaximumDeltaTime) {
+  auto fixedCount = [] { return std::count(Calls().begin(), Calls().end(), std::string("F:FixedUpdate")); };
+  EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 1.0f / 3);
+  struct Case {
+    float limit;  // s, 0 for the default
+    float dt;     // s
+    long steps;   // fixed steps the frame runs, from an empty accumulator
+  };
+  const Case cases[] = {
+      {0, 1.0f / 3, 16},                       // at the cap: as before
+      {0, 10, 16},                             // 1/3 s of 0.02 s steps
+      {0, std::numeric_limits<float>::infinity(), 16},
+      {0.1f, 5, 5},
+      {0.1f, 0.05f, 2},                        // below the cap: untouched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.limit << " s cap, " << c.dt << " s frame");
+    Engine::Get().Reset();
+    Calls().clear();
+    CreateGameObject("F")->AddComponent<Recorder>();
+    if (c.limit > 0) Time::SetMaximumDeltaTime(c.limit);
+    const float cap = Time::maximumDeltaTime();
+    Engine::Get().Step(c.dt);  // not Frames: it lifts the cap
+    EXPECT_EQ(fixedCount(), c.steps);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), std::min(c.dt, cap));
+    EXPECT_FLOAT_EQ(Time::time(), std::min(c.dt, cap));
+    EXPECT_EQ(Time::unscaledDeltaTime(), c.dt);
+    EXPECT_EQ(Time::realtimeSinceStartup(), c.dt);
+  }
+  Time::SetMaximumDeltaTime(0);
+  Time::SetMaximumDeltaTime(-1);
+  EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 0.1f);  // nonsense limits are ignored
+  Engine::Get().Reset();
+  EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 1.0f / 3);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The command line: bad arguments, --help and the program entry.
+#include "runner/command_line.h"
 #include "runner/runner_fixture.h"
 
 using namespace runnertest;
@@ -25,6 +26,25 @@ TEST_F(Runner, BadCommandLinesExitWithUsageOrLoadErrors) {
       {{"--device", "colour"}, 2, {"KEY=VALUE"}},
       {{"--seconds", "1", "--snapshot-at", "0.5,2"}, 2, {"--snapshot-at 2", "after the end of the run (1 s)"}},
       {{"--data-root", "/nonexistent/kestrune"}, 2, {"--data-root", "/nonexistent/kestrune"}},
+      // Rates and lengths outside their bounds: an overflowing frame count,
+      // a frame longer than any run, a run too long to finish.
+      {{"--fps", "1e300"}, 2, {"--fps: must be from 1 to 1000, got '1e300'"}},
+      {{"--fps", "1e-300"}, 2, {"--fps: must be from 1 to 1000, got '1e-300'"}},
+      {{"--fps", "4.9e-324"}, 2, {"--fps: ", "'4.9e-324'"}},
+      {{"--fps", "0.5"}, 2, {"--fps: must be from 1 to 1000, got '0.5'"}},
+      {{"--fps", "-1"}, 2, {"--fps: must be greater than 0", "from 1 to 1000", "'-1'"}},
+      {{"--fps", "nan"}, 2, {"--fps: expected a number, got 'nan'"}},
+      {{"--fps=inf"}, 2, {"--fps: expected a number, got 'inf'"}},
+      {{"--fps", "1e9"}, 2, {"--fps: must be from 1 to 1000, got '1e9'"}},
+      {{"--fps", "1000.5"}, 2, {"--fps: must be from 1 to 1000"}},
+      {{"--frames", "10000001"}, 2, {"--frames: expected a whole number from 0 to 10000000, got '10000001'"}},
+      {{"--frames", "9223372036854775808"}, 2, {"--frames: expected a whole number from 0 to 10000000"}},
+      {{"--seconds", "1000001"}, 2, {"--seconds: must be at most 1000000, got '1000001'"}},
+      {{"--seconds", "1e300"}, 2, {"--seconds: must be at most 1000000, got '1e300'"}},
+      {{"--seconds", "inf"}, 2, {"--seconds: expected a number, got 'inf'"}},
+      {{"--seconds", "100000", "--fps", "1000"},
+       2,
+       {"--seconds 100000 at --fps 1000: too long a run (100000000 frames, at most 10000000)"}},
       {{"--scene", "4"}, 1, {"no scene with build index 4"}},
       {{"--scene", "nowhere.json"}, 1, {"nowhere.json", "cannot open"}},
       {{"--scene", "broken.json"}, 1, {"broken.json", "object 'Loco'", "Tests.Recorder", "field 'speed'"}},
@@ -44,6 +64,28 @@ TEST_F(Runner, BadCommandLinesExitWithUsageOrLoadErrors) {
   EXPECT_NE(err.str().find("--snapshot-at needs --report"), std::string::npos) << err.str();
 }
 
+TEST(CommandLine, RunsAtTheBoundsAreAccepted) {
+  struct Case {
+    std::vector<std::string> args;
+    double fps;         // frames per s
+    long long frames;  // frames
+  };
+  const Case cases[] = {
+      {{"--fps", "1"}, 1, 10},
+      {{"--fps", "1000"}, 1000, 10000},  // the default 10 s
+      {{"--fps", "1000", "--seconds", "10000"}, 1000, 10000000},
+      {{"--fps", "10", "--seconds", "1000000"}, 10, 10000000},
+      {{"--fps", "1", "--frames", "10000000"}, 1, 10000000},
+      {{"--seconds", "0"}, 60, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    runner::Options o = runner::ParseArgs(c.args);
+    EXPECT_EQ(o.fps, c.fps);
+    EXPECT_EQ(o.FrameCount(), c.frames);
+  }
+}
+
 TEST_F(Runner, MainTakesArgvAndHelpExitsZero) {
   testing::internal::CaptureStdout();
   std::vector<std::string> words = {"kestrune", "--help"};
@@ -54,6 +96,8 @@ TEST_F(Runner, MainTakesArgvAndHelpExitsZero) {
   for (const char* option : {"--scene", "--seconds", "--frames", "--fps", "--seed", "--data-dir", "--data-root",
                              "--device", "--script", "--report", "--snapshot-at"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
+  for (const char* range : {"1 to 1000", "0 to 10000000", "0 to 1000000", "at most\n                         10000000 frames"})
+    EXPECT_NE(help.find(range), std::string::npos) << range;
 
   std::string bogus = "--bogus";
   argv[1] = bogus.data();

@@ -34,6 +34,10 @@ float fixedDeltaTime() { return Engine::Get().clock.fixedDeltaTime; }
 void SetFixedDeltaTime(float step) {
   if (step > 0) Engine::Get().clock.fixedDeltaTime = step;
 }
+float maximumDeltaTime() { return Engine::Get().clock.maximumDeltaTime; }
+void SetMaximumDeltaTime(float limit) {
+  if (limit > 0) Engine::Get().clock.maximumDeltaTime = limit;
+}
 float fixedTime() { return static_cast<float>(Engine::Get().clock.fixedTime); }
 int frameCount() { return Engine::Get().clock.frameCount; }
 bool inFixedTimeStep() { return Engine::Get().clock.inFixedStep; }
@@ -47,6 +51,9 @@ void Engine::Step(float unscaledDt) {
   clock.frameCount++;
   clock.unscaledDeltaTime = unscaledDt;
   clock.deltaTime = unscaledDt * clock.timeScale;
+  // A stalled or absurdly long frame would otherwise run an unbounded number
+  // of fixed steps to catch up; past the cap that time is dropped instead.
+  if (clock.deltaTime > clock.maximumDeltaTime) clock.deltaTime = clock.maximumDeltaTime;
   clock.time += clock.deltaTime;
   clock.unscaledTime += unscaledDt;
   clock.realtime += unscaledDt;

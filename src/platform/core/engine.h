@@ -81,6 +81,7 @@ class Engine {
     double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
     // s, except timeScale: a factor, scaled s per real s
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3;  // s: the most scaled time one frame advances
     double fixedAccumulator = 0;  // s of scaled time not yet run as fixed steps
     int frameCount = 0;  // no unit: frames begun so far
     bool inFixedStep = false;  // no unit

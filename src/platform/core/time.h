@@ -11,6 +11,8 @@ float timeScale();
 void SetTimeScale(float scale);
 float fixedDeltaTime();      // 0.02 s unless set
 void SetFixedDeltaTime(float step);
+float maximumDeltaTime();    // 1/3 s unless set: deltaTime of a longer frame is cut to it
+void SetMaximumDeltaTime(float limit);  // ignored unless greater than 0
 float fixedTime();
 int frameCount();            // frames begun so far; 1 during the first frame
 bool inFixedTimeStep();
