@@ -2,6 +2,8 @@
 // event bindings, and the errors a bad file gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,7 @@ struct BadCase {
   const char* name;
   const char* scene;
   std::vector<const char*> mentions;
+  const char* exact = nullptr;  // the whole message, where the case gives it
 };
 
 class BadScenes : public DataBinding, public ::testing::WithParamInterface<BadCase> {};
@@ -267,6 +270,9 @@ TEST_P(BadScenes, NameFileObjectFieldAndReason) {
   std::string error = LoadError("bad.json");
   EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
   for (const char* m : GetParam().mentions) EXPECT_NE(error.find(m), std::string::npos) << "missing '" << m << "' in: " << error;
+  if (GetParam().exact) {
+    EXPECT_EQ(error, GetParam().exact);
+  }
   EXPECT_TRUE(FindObjectsOfType<Component>(true).empty());
 }
 
@@ -305,7 +311,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", {"object 'A'", "unknown key 'postion'"}},
         BadCase{"OverrideOfMissingChild", R"({"objects": [{"template": "t/ok.json", "overrides": [{"path": "Nope", "component": "Tests.Passive"}]}]})",
                 {"no child 'Nope'"}},
-        BadCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})", {"object 'A'", "layer"}}),
+        BadCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})", {"object 'A'", "layer"}},
+        BadCase{"SceneNameNotAString", R"({"name": [], "objects": []})", {}, R"(bad.json: "name" must be a string)"},
+        BadCase{"ObjectNameNotAString", R"({"objects": [{"name": "A", "children": [{"name": []}]}]})", {},
+                R"(bad.json: object 'A': "name" must be a string)"},
+        BadCase{"OverridePathNotAString", R"({"objects": [{"template": "t/ok.json", "overrides": [{"path": 5, "component": "Tests.Passive"}]}]})",
+                {}, R"(bad.json: object 'Ok': override: "path" must be a child path)"},
+        BadCase{"FloatIntOutOfRange", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"number": 3000000000.0}}]}]})",
+                {}, "bad.json: object 'A', component Tests.Recorder, field 'number': number 3000000000.0 out of range"},
+        BadCase{"FloatBelowIntRange", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"number": -1e300}}]}]})",
+                {}, "bad.json: object 'A', component Tests.Recorder, field 'number': number -1e+300 out of range"},
+        BadCase{"FloatOutOfRange", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"speed": 1e300}}]}]})",
+                {}, "bad.json: object 'A', component Tests.Recorder, field 'speed': number 1e+300 out of range"},
+        BadCase{"FloatInListOutOfRange", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"values": [1, -3.5e38]}}]}]})",
+                {}, "bad.json: object 'A', component Tests.Recorder, field 'values[1]': number -3.5e+38 out of range"},
+        BadCase{"EnumNumberOutOfRange", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"kind": 4294967296}}]}]})",
+                {}, "bad.json: object 'A', component Tests.Recorder, field 'kind': number 4294967296 out of range"},
+        BadCase{"ColourNotHex", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"tint": "#GGGGGG"}}]}]})",
+                {}, "bad.json: object 'A', component Tests.Recorder, field 'tint': expected a colour \"#RRGGBB\", "
+                    "\"#RRGGBBAA\" or [r, g, b, a], got \"#GGGGGG\""},
+        BadCase{"KeyGivenTwice", R"({"objects": [{"name": "A", "position": [0, 0, 0], "name": "B"}]})", {},
+                "bad.json: key 'name' given twice in one object"},
+        BadCase{"FieldGivenTwice", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"number": 1, "speed": 2, "number": 3}}]}]})",
+                {}, "bad.json: key 'number' given twice in one object"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST_F(DataBinding, AByteOfZeroIsAnErrorAtItsOffset) {
+  Write("bad.json", std::string(R"({"objects": []})") + '\0' + R"({"objects": [{"name": "Hidden"}]})");
+  EXPECT_EQ(LoadError("bad.json"), "bad.json: a NUL byte at offset 15");
+}
+
+TEST_F(DataBinding, TheBuildIndexTableRejectsUnknownKeys) {
+  Write("one.json", R"({"objects": []})");
+  Write("scenes.json", R"({"scenes": ["one.json"], "scene": ["two.json"]})");
+  std::string error;
+  EXPECT_FALSE(SceneManager::LoadSceneNow(0, &error));
+  EXPECT_EQ(error, "no scene with build index 0 (scenes.json: unknown key 'scene')");
+}
+
+TEST_F(DataBinding, NumbersAtTheEdgesOfTheirRangeAreKept) {
+  Write("s.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "Tests.Recorder", "fields": {
+      "number": 3.0, "speed": 3.4028235e38, "values": [-3.4028235e38, "-Infinity", 1e-50], "tint": "#ff8000"}}]},
+    {"name": "B", "components": [{"type": "Tests.Recorder", "fields": {"number": -2147483648.0, "kind": 2}}]},
+    {"name": "C", "components": [{"type": "Tests.Recorder", "fields": {"number": 2147483647}}]}]})");
+  Load("s.json");
+  auto* a = FindGameObject("A")->GetComponent<Recorder>();
+  EXPECT_EQ(a->number, 3);
+  EXPECT_EQ(a->speed, std::numeric_limits<float>::max());
+  ASSERT_EQ(a->values.size(), 3u);
+  EXPECT_EQ(a->values[0], -std::numeric_limits<float>::max());
+  EXPECT_TRUE(std::isinf(a->values[1]));
+  EXPECT_EQ(a->values[2], 0.0f);
+  EXPECT_FLOAT_EQ(a->tint.g, 128 / 255.0f);
+  EXPECT_EQ(Recorder::StaticType().FindField("speed")->write(a).dump(), "3.4028235e+38");
+  auto* b = FindGameObject("B")->GetComponent<Recorder>();
+  EXPECT_EQ(b->number, std::numeric_limits<int>::min());
+  EXPECT_EQ(b->kind, Kind::Large);
+  EXPECT_EQ(FindGameObject("C")->GetComponent<Recorder>()->number, std::numeric_limits<int>::max());
+}
 
 }  // namespace

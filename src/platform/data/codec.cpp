@@ -30,7 +30,13 @@ json FloatToJson(float v) {
 }
 
 float ReadFloatValue(const json& j, ReadContext& ctx) {
-  if (j.is_number()) return static_cast<float>(j.get<double>());
+  if (j.is_number()) {
+    double d = j.get<double>();
+    // From here on a double rounds to a float's infinity; data says that
+    // with "Infinity", so a literal this large is a mistake.
+    if (std::fabs(d) >= 0x1.ffffffp+127) ctx.Fail("number " + j.dump() + " out of range");
+    return static_cast<float>(d);
+  }
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
     if (s == "Infinity") return INFINITY;
@@ -63,7 +69,7 @@ void Codec<Color>::Read(const json& j, Color& c, ReadContext& ctx) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if (s.size() == 7 || s.size() == 9) {
-      if (s[0] == '#') {
+      if (s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
         unsigned long v = std::strtoul(s.c_str() + 1, nullptr, 16);
         if (s.size() == 7) v = (v << 8) | 0xFF;
         c = Color{((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f,

@@ -6,6 +6,7 @@
 // A codec whose values can name templates also has
 //   static void CollectTemplates(const json&, std::vector<std::string>& paths);
 // by which the builder finds the templates to make ready before reading.
+#include <cmath>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -29,6 +30,17 @@ std::string JsonKind(const json& j);
 json FloatToJson(float v);
 // Path used in references and reports: "Root/Child/Grandchild".
 std::string ObjectPath(const GameObject* go);
+// Runs a top-level read of data from `file`. The checked readers name the
+// place of every error they see; should the JSON library still throw, the
+// load fails naming the file instead of taking the program down.
+template <class F>
+decltype(auto) ReadGuarded(const std::string& file, F&& read) {
+  try {
+    return read();
+  } catch (const json::exception& e) {
+    throw LoadError(file + ": " + e.what());
+  }
+}
 
 template <class T, class Enable = void>
 struct Codec;
@@ -69,7 +81,11 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     }
     if (j.is_number_float()) {
       double d = j.get<double>();
-      if (d != static_cast<double>(static_cast<long long>(d))) ctx.Fail("expected a whole number, got " + j.dump());
+      if (std::trunc(d) != d) ctx.Fail("expected a whole number, got " + j.dump());
+      // max + 1 is a power of two, so exact as a double even where max is not.
+      if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+            d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
+        ctx.Fail("number " + j.dump() + " out of range");
       v = static_cast<T>(d);
       return;
     }
@@ -117,7 +133,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
       ctx.Fail("unknown value \"" + j.get<std::string>() + "\"");
     }
     if (j.is_number_integer()) {
-      int x = j.get<int>();
+      int x = 0;
+      Codec<int>::Read(j, x, ctx);
       if (!table.empty()) {
         bool known = false;
         for (auto& p : table) known = known || p.second == x;

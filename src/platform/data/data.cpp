@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/data/read_context.h"
 
@@ -60,8 +62,27 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   if (!in) throw LoadError(path + ": cannot open " + full);
   std::stringstream ss;
   ss << in.rdbuf();
+  const std::string text = ss.str();
+  // The parser takes a NUL for the end of its input and would drop the rest.
+  if (size_t nul = text.find('\0'); nul != std::string::npos)
+    throw LoadError(path + ": a NUL byte at offset " + std::to_string(nul));
+  // The parser keeps the last of a key given twice; a second value is
+  // almost always an edit gone wrong, so it is an error.
+  std::vector<std::set<std::string, std::less<>>> keys;  // of each object open at the moment; no unit
+  auto check = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) {
+      keys.emplace_back();
+    } else if (event == Event::object_end) {
+      keys.pop_back();
+    } else if (event == Event::key) {
+      const auto& key = parsed.get_ref<const std::string&>();
+      if (!keys.back().insert(key).second) throw LoadError(path + ": key '" + key + "' given twice in one object");
+    }
+    return true;
+  };
   try {
-    return nlohmann::json::parse(ss.str());
+    return nlohmann::json::parse(text, check);
   } catch (const nlohmann::json::parse_error& e) {
     throw LoadError(path + ": not valid JSON: " + e.what());
   }

@@ -57,13 +57,17 @@ void LoadTable() {
   s.table.clear();
   s.tableError.clear();
   try {
-    json t = Data::ReadJsonFile("scenes.json");
-    if (!t.is_object() || !t.contains("scenes") || !t["scenes"].is_array())
-      throw LoadError("scenes.json: expected {\"scenes\": [\"scenes/file.json\", ...]}");
-    for (auto& p : t["scenes"]) {
-      if (!p.is_string()) throw LoadError("scenes.json: every entry is a scene file path");
-      s.table.push_back(p.get<std::string>());
-    }
+    ReadGuarded("scenes.json", [&s] {
+      json t = Data::ReadJsonFile("scenes.json");
+      if (!t.is_object() || !t.contains("scenes") || !t["scenes"].is_array())
+        throw LoadError("scenes.json: expected {\"scenes\": [\"scenes/file.json\", ...]}");
+      for (auto& [k, v] : t.items())
+        if (k != "scenes") throw LoadError("scenes.json: unknown key '" + k + "'");
+      for (auto& p : t["scenes"]) {
+        if (!p.is_string()) throw LoadError("scenes.json: every entry is a scene file path");
+        s.table.push_back(p.get<std::string>());
+      }
+    });
   } catch (const LoadError& e) {
     s.tableError = e.what();
   }
@@ -74,8 +78,10 @@ bool Load(const std::string& path, int buildIndex, std::string* error) {
   // Every template file the scene names is parsed once for this load.
   SceneBuilder builder(path, std::make_shared<TemplateLibrary>());
   try {
-    builder.BuildScene(Data::ReadJsonFile(path));
-    builder.Finish();
+    ReadGuarded(path, [&] {
+      builder.BuildScene(Data::ReadJsonFile(path));
+      builder.Finish();
+    });
   } catch (const LoadError& e) {
     if (error) *error = e.what();
     return false;

@@ -39,10 +39,12 @@ std::shared_ptr<TemplateAsset> SceneBuilder::BuildTemplate(const std::shared_ptr
   asset->library = templates;
   templates->Add(asset);  // before building: a template may refer to itself
   try {
-    SceneBuilder builder(path, templates);
-    asset->root = builder.BuildTemplateRoot(tree, nullptr);
-    builder.Finish();
-    asset->inert = std::move(builder.objects);
+    ReadGuarded(path, [&] {
+      SceneBuilder builder(path, templates);
+      asset->root = builder.BuildTemplateRoot(tree, nullptr);
+      builder.Finish();
+      asset->inert = std::move(builder.objects);
+    });
   } catch (...) {
     asset->root = nullptr;
     throw;
@@ -91,7 +93,10 @@ void SceneBuilder::BuildScene(const json& scene) {
   if (!scene.is_object()) Fail(file_, "", "a scene file holds {\"name\": ..., \"objects\": [...]}");
   for (auto& [k, v] : scene.items())
     if (k != "name" && k != "objects") Fail(file_, "", "unknown key '" + k + "' in the scene");
-  sceneName = scene.value("name", std::string());
+  if (scene.contains("name")) {
+    if (!scene["name"].is_string()) Fail(file_, "", "\"name\" must be a string");
+    sceneName = scene["name"].get<std::string>();
+  }
   scopes_.emplace_back();
   Scope& scope = scopes_.back();
   scope.file = file_;
@@ -238,7 +243,11 @@ GameObject* SceneBuilder::BuildInstance(const json& o, Transform* parent, Scope&
     for (auto& ov : list) {
       if (!ov.is_object()) Fail(scope.file, path, "an override is {\"path\", \"component\", \"fields\"}");
       CheckKeys(ov, kOverrideKeys, scope.file, path, "an override");
-      std::string sub = ov.value("path", std::string());
+      std::string sub;
+      if (ov.contains("path")) {
+        if (!ov["path"].is_string()) Fail(scope.file, path, "override: \"path\" must be a child path");
+        sub = ov["path"].get<std::string>();
+      }
       GameObject* target = root;
       if (!sub.empty()) {
         Transform* t = root->transform()->Find(sub);

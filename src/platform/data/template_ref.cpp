@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/data/codec.h"
 #include "platform/data/scene_builder.h"
 #include "platform/data/template_library.h"
 
@@ -28,13 +29,15 @@ Loaded& L() {
 // Builds a live instance; place() poses the root before it wakes.
 GameObject* BuildInstance(const TemplateAsset& asset, Transform* parent, const std::function<void(GameObject*)>& place) {
   try {
-    std::shared_ptr<TemplateLibrary> library = asset.library ? asset.library : std::make_shared<TemplateLibrary>();
-    SceneBuilder builder(asset.path, library);
-    GameObject* root = builder.BuildTemplateRoot(library->Tree(asset.path), parent);
-    builder.Finish();
-    place(root);
-    Engine::Get().Commit(std::move(builder.objects));
-    return root;
+    return ReadGuarded(asset.path, [&] {
+      std::shared_ptr<TemplateLibrary> library = asset.library ? asset.library : std::make_shared<TemplateLibrary>();
+      SceneBuilder builder(asset.path, library);
+      GameObject* root = builder.BuildTemplateRoot(library->Tree(asset.path), parent);
+      builder.Finish();
+      place(root);
+      Engine::Get().Commit(std::move(builder.objects));
+      return root;
+    });
   } catch (const LoadError& e) {
     Log::Error(e.what());
     return nullptr;
