@@ -101,8 +101,18 @@ Script ReadScript(const std::string& file) {
   auto bytes = Files::ReadAllBytes(path);
   if (!bytes) throw ActionError(file + ": cannot read the script");
   nlohmann::json data;
+  // An action and its values are copied and written out whole, which
+  // recurses into them: a script deeper than a field value may be is refused
+  // while it is read.
+  auto limit = [&file](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    using Event = nlohmann::json::parse_event_t;
+    if ((event == Event::object_start || event == Event::array_start) && depth >= Data::kMaxValueDepth)
+      throw ActionError(file + ": lists and objects nested deeper than " + std::to_string(Data::kMaxValueDepth) +
+                        " levels");
+    return true;
+  };
   try {
-    data = nlohmann::json::parse(*bytes);
+    data = nlohmann::json::parse(*bytes, limit);
   } catch (const nlohmann::json::parse_error& e) {
     throw ActionError(file + ": not valid JSON: " + e.what());
   }

@@ -255,6 +255,94 @@ TEST_F(DataBinding, AnInstanceOfAMissingTemplateNamesTheSceneAndTheTemplate) {
   EXPECT_EQ(LoadError("bad.json"), "bad.json: template: t/none.json: cannot open " + root_ + "/t/none.json");
 }
 
+struct CycleCase {
+  const char* name;
+  const char* a;      // t/a.json
+  const char* b;      // t/b.json
+  const char* chain;  // the whole message
+};
+
+class TemplateCycles : public DataBinding, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(TemplateCycles, AreErrorsNamingTheChain) {
+  Write("t/a.json", GetParam().a);
+  Write("t/b.json", GetParam().b);
+  Write("bad.json", R"({"objects": [{"name": "S", "components": [{"type": "Tests.Depot", "fields": {"stock": ["t/a.json"]}}]}]})");
+  EXPECT_EQ(LoadError("bad.json"), GetParam().chain);
+  EXPECT_TRUE(FindObjectsOfType<Component>(true).empty());
+  try {
+    LoadTemplate("t/a.json");
+    ADD_FAILURE() << "a template cycle loaded";
+  } catch (const TemplateCycle& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().chain);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, TemplateCycles,
+    ::testing::Values(
+        CycleCase{"FieldNamingItsOwnTemplate",
+                  R"({"name": "A", "components": [{"type": "Tests.Depot", "fields": {"stock": ["t/a.json"]}}]})", "{}",
+                  "t/a.json: field 'stock' → t/a.json: a template cycle"},
+        CycleCase{"TypedFieldNamingItsOwnTemplate",
+                  R"({"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"prefab": "t/a.json"}}]})", "{}",
+                  "t/a.json: field 'prefab' → t/a.json: a template cycle"},
+        CycleCase{"ThroughTwoFilesFields",
+                  R"({"name": "A", "components": [{"type": "Tests.Depot", "fields": {"stock": ["t/b.json"]}}]})",
+                  R"({"name": "B", "components": [{"type": "Tests.Depot", "fields": {"spares": {"kits": ["t/a.json"]}}}]})",
+                  "t/a.json: field 'stock' → t/b.json: field 'spares' → t/a.json: a template cycle"},
+        CycleCase{"ThroughChildren",
+                  R"({"name": "A", "children": [{"name": "Mid", "children": [{"template": "t/b.json"}]}]})",
+                  R"({"name": "B", "children": [{"template": "t/a.json"}]})",
+                  "t/a.json: children of 'A/Mid' → t/b.json: children of 'B' → t/a.json: a template cycle"},
+        CycleCase{"RootAnInstanceOfItself", R"({"template": "t/a.json"})", "{}",
+                  "t/a.json: the root → t/a.json: a template cycle"},
+        CycleCase{"FieldThenChildren",
+                  R"({"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"prefab": "t/b.json"}}]})",
+                  R"({"name": "B", "children": [{"name": "C", "children": [{"template": "t/a.json"}]}]})",
+                  "t/a.json: field 'prefab' → t/b.json: children of 'B/C' → t/a.json: a template cycle"}),
+    [](const ::testing::TestParamInfo<CycleCase>& info) { return info.param.name; });
+
+// Objects nested `levels` deep below one named "N" in bad.json's scene.
+std::string NestedChildren(int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"({"name": "N", "children": [)";
+    close += "]}";
+  }
+  return R"({"objects": [)" + open + R"({"name": "N"})" + close + "]}";
+}
+
+TEST_F(DataBinding, ChildrenLoadToTheDepthLimitAndOnePastItIsAnError) {
+  Write("s.json", NestedChildren(Data::kMaxChildDepth));
+  Load("s.json");
+  EXPECT_EQ(FindObjectsOfType<Transform>(true).size(), static_cast<size_t>(Data::kMaxChildDepth) + 1);
+
+  Write("bad.json", NestedChildren(Data::kMaxChildDepth + 1));
+  std::string deepest = "N";
+  for (int i = 0; i < Data::kMaxChildDepth; ++i) deepest += "/N";
+  EXPECT_EQ(LoadError("bad.json"), "bad.json: object '" + deepest + "': children nested deeper than 256 levels");
+}
+
+TEST_F(DataBinding, DeepValuesAreErrorsBeforeAnythingRecursesIntoThem) {
+  auto nested = [](int levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); };
+  auto scene = [](const std::string& values) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"values": )" + values +
+           "}}]}]}";
+  };
+  Write("bad.json", scene(nested(60000)));
+  EXPECT_EQ(LoadError("bad.json"), "bad.json: lists and objects nested deeper than 1024 levels");
+  Write("bad.json", scene(nested(Data::kMaxValueDepth + 1)));
+  EXPECT_EQ(LoadError("bad.json"),
+            "bad.json: object 'A', component Tests.Recorder, field 'values': a value nested deeper than 64 levels");
+  Write("bad.json", scene(nested(Data::kMaxValueDepth)));  // within the limit: the reader says what is wrong
+  EXPECT_EQ(LoadError("bad.json"),
+            "bad.json: object 'A', component Tests.Recorder, field 'values[0]': expected a number, got a list");
+  Write("t/deep.json", R"({"name": "D", "children": [{"name": "E", "position": )" + nested(60000) + "}]}");
+  Write("bad.json", R"({"objects": [{"template": "t/deep.json"}]})");
+  EXPECT_EQ(LoadError("bad.json"), "bad.json: template: t/deep.json: lists and objects nested deeper than 1024 levels");
+}
+
 struct BadCase {
   const char* name;
   const char* scene;

@@ -47,4 +47,15 @@ TEST_F(Runner, MalformedScriptsAreRejectedBeforeTheFirstFrame) {
   EXPECT_NE(missing.err.find("absent.json: cannot read the script"), std::string::npos) << missing.err;
 }
 
+TEST_F(Runner, ADeeplyNestedScriptIsRejectedBeforeTheFirstFrame) {
+  for (int levels : {64, 20000}) {
+    std::string value = std::string(levels, '[') + "1" + std::string(levels, ']');
+    Result r = PlayScript(R"({"actions": [{"at": 1, "log": )" + value + "}]}", {"--frames", "3"});
+    EXPECT_EQ(r.code, 2) << levels;
+    EXPECT_NE(r.err.find("script.json: lists and objects nested deeper than 64 levels"), std::string::npos)
+        << levels << "\n" << r.err.substr(0, 300);
+    EXPECT_TRUE(enginetest::Calls().empty()) << levels;
+  }
+}
+
 }  // namespace

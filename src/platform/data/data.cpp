@@ -1,5 +1,6 @@
 #include "platform/data/data.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,8 +70,12 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   // The parser keeps the last of a key given twice; a second value is
   // almost always an edit gone wrong, so it is an error.
   std::vector<std::set<std::string, std::less<>>> keys;  // of each object open at the moment; no unit
-  auto check = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+  auto check = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
     using Event = nlohmann::json::parse_event_t;
+    // Copies and writes of a value recurse into it, so a file this deep is
+    // refused while it is read.
+    if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxFileDepth)
+      throw LoadError(path + ": lists and objects nested deeper than " + std::to_string(kMaxFileDepth) + " levels");
     if (event == Event::object_start) {
       keys.emplace_back();
     } else if (event == Event::object_end) {
@@ -86,6 +91,20 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   } catch (const nlohmann::json::parse_error& e) {
     throw LoadError(path + ": not valid JSON: " + e.what());
   }
+}
+
+int Nesting(const nlohmann::json& j, int limit) {
+  int deepest = 0;
+  std::vector<std::pair<const nlohmann::json*, int>> open{{&j, 0}};  // values to visit, at their level; no unit
+  while (!open.empty()) {
+    auto [value, level] = open.back();
+    open.pop_back();
+    if (!value->is_structured()) continue;
+    deepest = std::max(deepest, level + 1);
+    if (deepest > limit) return deepest;
+    for (const auto& inner : *value) open.emplace_back(&inner, level + 1);
+  }
+  return deepest;
 }
 
 int TimesRead(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "platform/data/scene_builder.h"
 
 #include "platform/data/codec.h"
+#include "platform/data/data.h"
 #include "platform/data/reflect.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ std::shared_ptr<TemplateAsset> SceneBuilder::BuildTemplate(const std::shared_ptr
   auto asset = std::make_shared<TemplateAsset>();
   asset->path = path;
   asset->library = templates;
-  templates->Add(asset);  // before building: a template may refer to itself
+  templates->Add(asset);  // before building: known from here on, so no other field builds it again
   try {
     ReadGuarded(path, [&] {
       SceneBuilder builder(path, templates);
@@ -52,10 +53,13 @@ std::shared_ptr<TemplateAsset> SceneBuilder::BuildTemplate(const std::shared_ptr
   return asset;
 }
 
-void SceneBuilder::PrepareTemplate(const std::string& path) {
+void SceneBuilder::PrepareTemplate(const std::string& path, const std::string& from, const std::string& via) {
+  TemplateLibrary::Opening opening(*templates_, from, via, path);
   if (templates_->Known(path)) return;
   try {
     BuildTemplate(templates_, path);
+  } catch (const TemplateCycle&) {
+    throw;
   } catch (const LoadError& e) {
     // Reported by the field that names it, in its place among the errors.
     templates_->Failed(path, e.what());
@@ -64,9 +68,20 @@ void SceneBuilder::PrepareTemplate(const std::string& path) {
 
 void SceneBuilder::ReadComponentFields(const TypeInfo& type, Component* comp, const json& fields, ReadContext& ctx) {
   std::vector<const FieldInfo*> all = type.AllFields();
-  std::vector<std::string> paths;
-  CollectFieldTemplates(all, fields, paths);
-  for (const std::string& path : paths) PrepareTemplate(path);
+  if (fields.is_object()) {
+    for (auto& [key, value] : fields.items()) {
+      // The readers and the copies they keep recurse into a value.
+      if (Data::Nesting(value, Data::kMaxValueDepth) > Data::kMaxValueDepth) {
+        ctx.field = key;
+        ctx.Fail("a value nested deeper than " + std::to_string(Data::kMaxValueDepth) + " levels");
+      }
+    }
+  }
+  for (const FieldInfo* f : all) {
+    std::vector<std::string> paths;
+    CollectFieldTemplates({f}, fields, paths);
+    for (const std::string& path : paths) PrepareTemplate(path, ctx.file, "field '" + f->name + "'");
+  }
   ctx.templates = templates_.get();
   ReadFields(all, comp, fields, ctx, type.fullName);
 }
@@ -169,12 +184,21 @@ GameObject* SceneBuilder::BuildObject(const json& o, Transform* parent, Scope& s
     if (!list.is_array()) Fail(scope.file, path, "\"components\" must be a list");
     for (auto& c : list) ReadComponent(c, go, scope, path);
   }
-  if (o.contains("children")) {
-    const json& list = o["children"];
-    if (!list.is_array()) Fail(scope.file, path, "\"children\" must be a list");
-    for (auto& child : list) BuildObject(child, go->transform(), scope, path);
-  }
+  BuildChildren(o, go->transform(), scope, path);
   return go;
+}
+
+void SceneBuilder::BuildChildren(const json& o, Transform* parent, Scope& scope, const std::string& path) {
+  if (!o.contains("children")) return;
+  const json& list = o["children"];
+  if (!list.is_array()) Fail(scope.file, path, "\"children\" must be a list");
+  if (list.empty()) return;
+  // Checked before going down: building recurses once per level.
+  if (level_ >= Data::kMaxChildDepth)
+    Fail(scope.file, path, "children nested deeper than " + std::to_string(Data::kMaxChildDepth) + " levels");
+  ++level_;
+  for (auto& child : list) BuildObject(child, parent, scope, path);
+  --level_;
 }
 
 void SceneBuilder::ReadComponent(const json& c, GameObject* go, Scope& scope, const std::string& where) {
@@ -212,6 +236,8 @@ GameObject* SceneBuilder::BuildInstance(const json& o, Transform* parent, Scope&
   CheckKeys(o, kInstanceKeys, scope.file, where, "a template instance");
   if (!o["template"].is_string()) Fail(scope.file, where, "\"template\" must be a path");
   std::string templatePath = o["template"].get<std::string>();
+  TemplateLibrary::Opening opening(*templates_, scope.file, where.empty() ? "the root" : "children of '" + where + "'",
+                                   templatePath);
   if (++depth_ > 16) Fail(scope.file, where, "templates nested too deeply (a template that contains itself?)");
   const json* data = nullptr;  // parsed once per load, however many instances
   try {
@@ -278,11 +304,7 @@ GameObject* SceneBuilder::BuildInstance(const json& o, Transform* parent, Scope&
       if (ov.contains("fields")) ReadComponentFields(*type, comp, ov["fields"], ctx);
     }
   }
-  if (o.contains("children")) {
-    const json& list = o["children"];
-    if (!list.is_array()) Fail(scope.file, path, "\"children\" must be a list");
-    for (auto& child : list) BuildObject(child, root->transform(), scope, path);
-  }
+  BuildChildren(o, root->transform(), scope, path);
   return root;
 }
 

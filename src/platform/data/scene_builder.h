@@ -59,7 +59,10 @@ class SceneBuilder {
   void ReadComponent(const nlohmann::json& c, GameObject* go, Scope& scope, const std::string& where);
   // Reads a component's fields, once the templates they name are ready.
   void ReadComponentFields(const TypeInfo& type, Component* comp, const nlohmann::json& fields, ReadContext& ctx);
-  void PrepareTemplate(const std::string& path);
+  // Builds the template `path` names from `via` in file `from`, unless built.
+  void PrepareTemplate(const std::string& path, const std::string& from, const std::string& via);
+  // Builds the entries of an object's "children", one level below it.
+  void BuildChildren(const nlohmann::json& o, Transform* parent, Scope& scope, const std::string& path);
 
   std::string file_;                                // the file being built; no unit
   std::shared_ptr<TemplateLibrary> templates_;      // no unit
@@ -67,6 +70,7 @@ class SceneBuilder {
   std::deque<Scope> scopes_;                        // one per file built, stable addresses; no unit
   std::vector<std::function<void()>> deferred_;     // reference fix-ups for Finish; no unit
   int depth_ = 0;                                   // template instances nested at this point; no unit
+  int level_ = 0;                                   // levels of children below the outermost object built; no unit
 };
 
 }  // namespace engine

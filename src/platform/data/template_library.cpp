@@ -39,6 +39,22 @@ std::shared_ptr<TemplateAsset> TemplateLibrary::Get(const std::string& path) con
   throw LoadError("not made ready by the load that refers to it");
 }
 
+TemplateLibrary::Opening::Opening(TemplateLibrary& library, const std::string& from, std::string via,
+                                  const std::string& to)
+    : library_(library) {
+  std::vector<Link>& open = library_.open_;
+  // Each link starts in the file the one before led to, so the files open
+  // are the links' starts and `from`.
+  size_t first = 0;
+  while (first < open.size() && open[first].from != to) ++first;
+  if (first < open.size() || from == to) {
+    std::string chain;
+    for (size_t i = first; i < open.size(); ++i) chain += open[i].from + ": " + open[i].via + " → ";
+    throw TemplateCycle(chain + from + ": " + via + " → " + to + ": a template cycle");
+  }
+  open.push_back(Link{from, std::move(via), to});
+}
+
 TemplateLibrary::LoadScope::~LoadScope() {
   if (--library_.loads_ > 0) return;
   // A failure is kept for one load only: the file may be fixed before the next.

@@ -18,6 +18,15 @@
 
 namespace engine {
 
+// A template that contains or names itself, directly or through others; the
+// message is the chain, "a.json: field 'x' → b.json: children of 'Car' →
+// a.json: a template cycle". Never kept as one template's failure: the
+// whole load fails with it.
+class TemplateCycle : public LoadError {
+ public:
+  using LoadError::LoadError;
+};
+
 class TemplateLibrary {
  public:
   // The parsed file, read from disk the first time it is asked for; throws
@@ -38,6 +47,20 @@ class TemplateLibrary {
   // The template of path for a field reader; throws LoadError with the
   // reason it could not be built.
   std::shared_ptr<TemplateAsset> Get(const std::string& path) const;
+
+  // Open while a builder reads the template file `to`, reached from the file
+  // `from` by `via` ("field 'x'", "children of 'Car'"); throws TemplateCycle
+  // when `to` is already open.
+  class Opening {
+   public:
+    Opening(TemplateLibrary& library, const std::string& from, std::string via, const std::string& to);
+    ~Opening() { library_.open_.pop_back(); }
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+
+   private:
+    TemplateLibrary& library_;  // no unit
+  };
 
   // Open while a builder works with the library.
   class LoadScope {
@@ -60,6 +83,12 @@ class TemplateLibrary {
   std::map<std::string, Entry, std::less<>> entries_;  // by path relative to the data root; no unit
   std::vector<std::shared_ptr<TemplateAsset>> held_;   // built in the open load scopes; no unit
   int loads_ = 0;                                      // open load scopes; no unit
+  struct Link {
+    std::string from;  // the file that names the next; no unit
+    std::string via;   // where in it, "field 'x'"; no unit
+    std::string to;    // the file named; no unit
+  };
+  std::vector<Link> open_;  // the files being read, outermost first, each reached from the one before; no unit
 };
 
 template <class T>
@@ -78,7 +107,7 @@ struct Codec<Template<T>> {
       ctx.Fail(std::string("template ") + j.get<std::string>() + ": " + e.what());
     }
     if constexpr (!std::is_same_v<T, GameObject>) {
-      // A template that refers to itself is checked once its root exists.
+      // A template being built is never handed out (that would be a cycle).
       if (asset->root && !asset->root->template GetComponent<T>())
         ctx.Fail("template " + asset->path + " has no " + T::StaticType().fullName + " on its root");
     }
