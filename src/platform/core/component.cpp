@@ -144,11 +144,19 @@ Vector3 Transform::InverseTransformDirection(Vector3 world) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
-  for (Transform* p = parent; p; p = p->parent_)
-    if (p == this) return;  // would make a cycle
-  Vector3 wp = position();
-  Quaternion wr = rotation();
-  Vector3 ws = lossyScale();
+  // Only an object with children can be an ancestor of the new parent; the
+  // builder parents each object before it has any, so no walk up the chain.
+  if (!children_.empty())
+    for (Transform* p = parent; p; p = p->parent_)
+      if (p == this) return;  // would make a cycle
+  // The world pose walks up the whole chain: taken only when it is kept.
+  Vector3 wp, ws;
+  Quaternion wr;
+  if (worldPositionStays) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
