@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/data/data.h"
 #include "platform/data/scene.h"
+#include "platform/device/device.h"
 
 namespace enginetest {
 
@@ -56,6 +57,21 @@ class EngineTest : public ::testing::Test {
 
   std::string root_;
   std::shared_ptr<engine::CaptureLogSink> log_;
+};
+
+// For tests that change the device settings: each test gets them back as
+// they were.
+class DeviceTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    savedDevice_ = engine::Device();
+  }
+  void TearDown() override {
+    engine::Device() = savedDevice_;
+    EngineTest::TearDown();
+  }
+  engine::DeviceInfo savedDevice_;  // no unit: the settings before the test
 };
 
 }  // namespace enginetest

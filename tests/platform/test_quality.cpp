@@ -18,22 +18,13 @@ namespace {
 
 using namespace engine;
 
-class Quality : public enginetest::EngineTest {
+class Quality : public enginetest::DeviceTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    saved_ = Device();
-  }
-  void TearDown() override {
-    Device() = saved_;
-    EngineTest::TearDown();
-  }
   size_t Warnings() const {
     size_t n = 0;
     for (auto& e : log_->entries) n += e.level == LogLevel::Warning ? 1 : 0;
     return n;
   }
-  DeviceInfo saved_;
 };
 
 TEST_F(Quality, LevelsAreClampedToTheProjectsNamesWithAWarning) {

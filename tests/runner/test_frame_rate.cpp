@@ -28,18 +28,7 @@ namespace {
 
 using namespace engine;
 
-class RunnerFrameRate : public enginetest::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    saved_ = Device();
-  }
-  void TearDown() override {
-    Device() = saved_;
-    EngineTest::TearDown();
-  }
-  DeviceInfo saved_;
-};
+class RunnerFrameRate : public enginetest::DeviceTest {};
 
 TEST_F(RunnerFrameRate, TheHeadlessRunnerStepsAtItsOwnRateWhateverCapTheGameAsks) {
   Write("scenes.json", R"({"scenes": ["capped.json"]})");
