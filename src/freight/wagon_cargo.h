@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/cargo_type.h"
 #include "platform/core/component.h"
 #include "platform/data/asset_ref.h"
 #include "platform/data/registration.h"
@@ -11,14 +12,8 @@
 
 namespace Ostrevan::Kestrune {
 
-// The names are shown to the player as they stand.
-enum class CargoType { Coal = 0, Ore = 1, Grains = 2, Oil = 3, Container = 4, Fuel = 5, Passenger = 6, Gravel = 7 };
-
 // How a car's load behaves when the car derails.
 enum class CargoDerailType { Gravel = 0, AddRigidbody = 1 };
-
-// "Coal", "Ore", ...; a value outside the enumeration gives its number.
-std::string CargoTypeName(CargoType type);
 
 class WagonCargo : public engine::Component {
   ENGINE_COMPONENT(WagonCargo, engine::Component, "Ostrevan.Kestrune.WagonCargo")
