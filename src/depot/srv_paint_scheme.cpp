@@ -1,6 +1,8 @@
 #include "depot/srv_paint_scheme.h"
 
+#include "freight/freight_hooks.h"
 #include "platform/data/reflect.h"
+#include "track/spline_railway_vehicle.h"
 #include "track/upper_ref_codec.h"
 
 namespace Ostrevan::Kestrune {
@@ -17,7 +19,15 @@ ENGINE_REGISTER(SRV_PaintScheme) {
   t.Field("selectedPaintScheme", &SRV_PaintScheme::selectedPaintScheme)
       .Field("profiles", &SRV_PaintScheme::profiles);
 }
-static const bool kVehiclesReachPaintSchemes = ProvideUpperRef<SRV_PaintScheme>();
+static const bool kVehiclesReachPaintSchemes = [] {
+  ProvideUpperRef<SRV_PaintScheme>();
+  FreightHooks::liveryIcon = [](const SplineRailwayVehicle& vehicle) -> const engine::AssetRef* {
+    const SRV_PaintScheme* livery = vehicle.PaintScheme.get();
+    const SRV_PaintScheme::PaintSchemeProfile* profile = livery ? livery->CurrentPaintScheme() : nullptr;
+    return profile ? &profile->ui : nullptr;
+  };
+  return true;
+}();
 
 const SRV_PaintScheme::PaintSchemeProfile* SRV_PaintScheme::GetProfile(int id) const {
   if (profiles.empty()) return nullptr;

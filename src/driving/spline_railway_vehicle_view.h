@@ -6,6 +6,8 @@ namespace Ostrevan::Kestrune {
 
 class SplineRailwayVehicleView : public engine::Component {
   ENGINE_COMPONENT(SplineRailwayVehicleView, engine::Component, "Ostrevan.Kestrune.SplineRailwayVehicleView")
+ public:
+  bool isUnloading = false;  // no unit: a bulk unloader drains the vehicle's car this frame
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -7,6 +7,7 @@
 #include "driving/locomotive_lights_ui.h"
 #include "driving/train_horn.h"
 #include "driving/ui_train_info.h"
+#include "freight/freight_hooks.h"
 #include "freight/passenger_system.h"
 #include "platform/data/reflect.h"
 #include "platform/text/format.h"
@@ -67,6 +68,7 @@ void SplineTrainsInput::Awake() {
   Instance = this;
   TrackHooks::regroupedControls.Install(this, [this] { CheckEngine(); });
   TrackHooks::handOverControls.Install(this, [this](SplineRailwayVehicle* loco) { SetupLoco(loco); });
+  FreightHooks::drivenLocomotive.Install(this, [this] { return targetLocomotive.get(); });
 }
 
 void SplineTrainsInput::Start() {

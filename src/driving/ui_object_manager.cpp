@@ -1,5 +1,6 @@
 #include "driving/ui_object_manager.h"
 
+#include "freight/freight_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/data/reflect.h"
 #include "track/track_hooks.h"
@@ -30,6 +31,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 void UI_ObjectManager::Awake() {
   instance = this;
   Ostrevan::Kestrune::TrackHooks::derailShown.Install(this, [this](const std::string& reason) { TrainDerailed(reason); });
+  Ostrevan::Kestrune::FreightHooks::cargoLoaderPanel.Install(this, [this](bool open) { CargoLoader_SetActive(open); });
 }
 
 bool UI_ObjectManager::DerailPanelShown() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "depot/srv_paint_scheme.h"
+#include "freight/freight_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/data/reflect.h"
 #include "platform/data/template_library.h"
@@ -67,6 +68,7 @@ bool IsRed(const engine::Color& c) {
 void UITrainInfo::Awake() {
   Instance = this;
   TrackHooks::regroupedHud.Install(this, [this] { UpdateTrainList(); });
+  FreightHooks::trainListValues.Install(this, [this] { UpdateTrainListValues(); });
   StartCoroutine(SpeedLimitColouring());
 }
 

@@ -13,6 +13,13 @@ class MeshFilter : public Component {
   AssetRef mesh;  // no unit
 };
 
+// Draws its object's mesh with one material; switched off, it draws nothing.
+class MeshRenderer : public Component {
+  ENGINE_COMPONENT(MeshRenderer, Component, "Rendering.MeshRenderer")
+ public:
+  AssetRef material;  // no unit
+};
+
 class ParticleSystem : public Component {
   ENGINE_COMPONENT(ParticleSystem, Component, "Rendering.ParticleSystem")
  public:
