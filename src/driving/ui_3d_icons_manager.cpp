@@ -1,9 +1,12 @@
 #include "driving/ui_3d_icons_manager.h"
 
 #include "driving/ui3dc_decoupler.h"
+#include "driving/ui3dc_industry_controll.h"
 #include "driving/ui3dc_select_loco.h"
 #include "driving/ui3dc_switch.h"
 #include "driving/ui3dc_train_builder.h"
+#include "freight/cargo_filler.h"
+#include "freight/freight_hooks.h"
 #include "platform/core/engine.h"
 #include "platform/data/reflect.h"
 #include "platform/data/template_library.h"
@@ -23,6 +26,7 @@ ENGINE_REGISTER(UI3DIconsManager) {
       .Field("prefab_decoupler", &UI3DIconsManager::prefab_decoupler)
       .Field("prefab_loco", &UI3DIconsManager::prefab_loco)
       .Field("prefab_trainBuilder", &UI3DIconsManager::prefab_trainBuilder)
+      .Field("prefab_industryButton", &UI3DIconsManager::prefab_industryButton)
       .Field("allIcons", &UI3DIconsManager::allIcons);
 }
 
@@ -35,6 +39,10 @@ void UI3DIconsManager::Awake() {
   TrackHooks::registerLocoIcon.Install(this, [this](SplineRailwayVehicle* loco) { RegisterLocoIcon(loco); });
   TrackHooks::registerTrainBuilderIcon.Install(
       this, [this](SplineReference* rail, float pos) { RegisterTrainBuilderButton(rail, pos); });
+  FreightHooks::registerIndustryButton.Install(
+      this, [this](engine::Transform* pos, engine::GameObject* cam, CargoFiller* loader) {
+        RegisterIndustryButton(pos, cam, loader);
+      });
 }
 
 UI3DIcon* UI3DIconsManager::CreateIcon(const engine::Template<UI3DIcon>& prefab, const char* name,
@@ -85,6 +93,15 @@ void UI3DIconsManager::RegisterTrainBuilderButton(SplineReference* _rail, float 
     auto* click = ClickComponent<UI3DC_TrainBuilder>(icon);
     click->rail = _rail;
     click->pos = _pos;
+  }
+}
+
+void UI3DIconsManager::RegisterIndustryButton(engine::Transform* _pos, engine::GameObject* _virCam,
+                                              CargoFiller* _cargoFiller) {
+  if (UI3DIcon* icon = CreateIcon(prefab_industryButton, "Industry Icon", _pos)) {
+    auto* click = ClickComponent<UI3DC_IndustryControll>(icon);
+    click->targetCargoFiller = _cargoFiller;
+    click->virCam = _virCam;
   }
 }
 

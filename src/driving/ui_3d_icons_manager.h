@@ -15,6 +15,7 @@ class SplineCoupler;
 class SplineRailSwitch;
 class SplineRailwayVehicle;
 class SplineReference;
+class CargoFiller;
 
 class UI3DIconsManager : public engine::Component {
   ENGINE_COMPONENT(UI3DIconsManager, engine::Component, "Ostrevan.Kestrune.UI3DIconsManager")
@@ -26,6 +27,7 @@ class UI3DIconsManager : public engine::Component {
   engine::Template<UI3DIcon> prefab_decoupler;  // no unit: uncoupling icon template
   engine::Template<UI3DIcon> prefab_loco;  // no unit: locomotive icon template
   engine::Template<UI3DIcon> prefab_trainBuilder;  // no unit: builder icon template
+  engine::Template<UI3DIcon> prefab_industryButton;  // no unit: industry icon template
   std::vector<engine::Ref<UI3DIcon>> allIcons;  // no unit: every icon created, in order of registration
 
   void Awake() override;
@@ -34,6 +36,7 @@ class UI3DIconsManager : public engine::Component {
   ::UI3DC_Decoupler* Register_Decoupler(SplineCoupler* _coupler);
   void RegisterLocoIcon(SplineRailwayVehicle* _loco);
   void RegisterTrainBuilderButton(SplineReference* _rail, float _pos);
+  void RegisterIndustryButton(engine::Transform* _pos, engine::GameObject* _virCam, CargoFiller* _cargoFiller);
 
  private:
   UI3DIcon* CreateIcon(const engine::Template<UI3DIcon>& prefab, const char* name, engine::Transform* target);

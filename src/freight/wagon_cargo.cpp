@@ -71,7 +71,10 @@ const WagonCargo::CargoProfile* WagonCargo::CurrentProfile() const {
 
 float WagonCargo::Capacity() const {
   const CargoProfile* profile = CurrentProfile();
-  return profile ? profile->totalAddedWeight : 0.0f;
+  const float tons = profile ? profile->totalAddedWeight : 0.0f;
+  // A capacity that is not a real weight (NaN, infinite, negative) carries
+  // nothing rather than spreading through the train's dynamics.
+  return tons >= 0 && tons < 3.0e38f ? tons : 0.0f;
 }
 
 float WagonCargo::ContainersWeight() const {

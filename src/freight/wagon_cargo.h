@@ -80,7 +80,8 @@ class WagonCargo : public engine::Component {
   void Derail(engine::Vector3 _vel);
   void SetCoveredHoperHatch(bool _open);
 
-  // The active profile's capacity in tons, 0 without a profile.
+  // The active profile's capacity in tons; 0 without a profile or when the
+  // profile's is not a real weight.
   float Capacity() const;
 
  private:

@@ -1,0 +1,20 @@
+#pragma once
+// The industry icon: a click shows the industry's camera and opens the
+// panel of its loader or, without one, of its crane.
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace Ostrevan::Kestrune {
+class CargoFiller;
+class IntermodalCrane;
+}  // namespace Ostrevan::Kestrune
+
+class UI3DC_IndustryControll : public engine::Component {
+  ENGINE_COMPONENT(UI3DC_IndustryControll, engine::Component, "UI3DC_IndustryControll")
+ public:
+  engine::Ref<engine::GameObject> virCam;  // no unit: the industry's camera, may be empty
+  engine::Ref<Ostrevan::Kestrune::CargoFiller> targetCargoFiller;  // no unit
+  engine::Ref<Ostrevan::Kestrune::IntermodalCrane> targetIntermodalCrane;  // no unit
+  void OnPointerClick(const engine::PointerEventData& event) override;
+  void Click();
+};
