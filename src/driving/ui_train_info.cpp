@@ -154,12 +154,37 @@ void UITrainInfo::UpdateTrainListValues() {
     length += v->CouplersDistance;
   }
 
-  SetText(txtNumOfCars, engine::text::Composite("{0} W:{1:00} MT", {railCars, weight}));
-  SetText(txtMenu_trainInfo,
-          engine::text::Composite("Engines: {0} | RailCars: {1} | Total: {2}\n", {engines, railCars, engines + railCars}) +
-              "Length: " + UnitSystem::GetDistanceMeters(length, true) +
-              "\nTotal Weight: " + UnitSystem::GetWeight(weight, true, false) +
-              "\nCombined Horse Power: " + engine::text::Format(horsePower, "N") + " HP");
+  // Every change of a railcar's load comes here, each frame while a loader
+  // works: the texts are rewritten in place, and the numbers are short
+  // enough to need no allocation of their own.
+  namespace text = engine::text;
+  if (engine::Text* label = txtNumOfCars.get()) {
+    std::string& s = label->text;
+    s.clear();
+    s += text::General(railCars);
+    s += " W:";
+    s += text::Format(weight, "00");
+    s += " MT";
+  }
+  if (engine::Text* label = txtMenu_trainInfo.get()) {
+    std::string& s = label->text;
+    s.clear();
+    s += "Engines: ";
+    s += text::General(engines);
+    s += " | RailCars: ";
+    s += text::General(railCars);
+    s += " | Total: ";
+    s += text::General(engines + railCars);
+    s += "\nLength: ";
+    s += UnitSystem::GetDistanceMeters(length, false);
+    s += UnitSystem::DistanceMetersUnit();
+    s += "\nTotal Weight: ";
+    s += UnitSystem::GetWeight(weight, false, false);
+    s += UnitSystem::WeightUnit();
+    s += "\nCombined Horse Power: ";
+    s += text::Format(horsePower, "N");
+    s += " HP";
+  }
 
   // A load change reaches the rows too.
   for (const auto& row : spawnedUISRVList)

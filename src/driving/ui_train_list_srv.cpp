@@ -21,9 +21,13 @@ namespace {
 
 // "Empty", or the fill as a whole percentage, truncated. The fill is stored
 // as loaders set it, so it may lie outside 0..1.
-std::string FillText(float fill) {
-  if (fill == 0) return "Empty";
-  return engine::text::Format(std::trunc(fill * 100.0f), "0") + "%";
+void AppendFill(std::string& out, float fill) {
+  if (fill == 0) {
+    out += "Empty";
+    return;
+  }
+  out += engine::text::Format(std::trunc(fill * 100.0f), "0");
+  out += '%';
 }
 
 }  // namespace
@@ -40,22 +44,46 @@ void UITrainListSRV::UpdateValues() {
   const SplineRailwayVehicle* vehicle = srv.get();
   engine::Text* label = txtInfo.get();
   if (!vehicle || !label) return;
-  label->text = InfoText(*vehicle);
+  // Rewritten in place every frame a loader works on the train: no
+  // allocation once the text has had its length.
+  label->text.clear();
+  AppendInfo(label->text, *vehicle);
 }
 
 std::string UITrainListSRV::InfoText(const SplineRailwayVehicle& vehicle) {
+  std::string text;
+  AppendInfo(text, vehicle);
+  return text;
+}
+
+void UITrainListSRV::AppendInfo(std::string& out, const SplineRailwayVehicle& vehicle) {
   if (vehicle.motor) {
-    const EngineID* number = vehicle.EngineID.get();
-    return engine::text::Composite("{0} - Designated: {1} \n Power: {2} HP",
-                                   {number ? number->engineModel : std::string(),
-                                    number ? number->id : std::string(), vehicle.motorForce});
+    if (const EngineID* number = vehicle.EngineID.get()) {
+      out += number->engineModel;
+      out += " - Designated: ";
+      out += number->id;
+    } else {
+      out += " - Designated: ";
+    }
+    out += " \n Power: ";
+    out += engine::text::General(vehicle.motorForce);
+    out += " HP";
+    return;
   }
-  std::string weight = " \n Weight: " + engine::text::Format(vehicle.weight, "00.0") + " Tons";
   const WagonCargo* cargo = vehicle.wagonCargoReference.get();
-  if (!cargo) return vehicle.name() + weight;  // a car that carries nothing
-  const WagonCargo::CargoProfile* profile = cargo->CurrentProfile();
-  return cargo->wagonType + " - Cargo: " + (profile ? CargoTypeName(profile->type) : std::string()) + " " +
-         FillText(cargo->cargoFill) + weight;
+  if (!cargo) {
+    out += vehicle.name();  // a car that carries nothing
+  } else {
+    const WagonCargo::CargoProfile* profile = cargo->CurrentProfile();
+    out += cargo->wagonType;
+    out += " - Cargo: ";
+    if (profile) out += CargoTypeName(profile->type);
+    out += ' ';
+    AppendFill(out, cargo->cargoFill);
+  }
+  out += " \n Weight: ";
+  out += engine::text::Format(vehicle.weight, "00.0");
+  out += " Tons";
 }
 
 }  // namespace Ostrevan::Kestrune

@@ -24,6 +24,7 @@ class UITrainListSRV : public engine::Component {
 
   // The row text of a vehicle.
   static std::string InfoText(const SplineRailwayVehicle& vehicle);
+  static void AppendInfo(std::string& out, const SplineRailwayVehicle& vehicle);
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -52,8 +52,10 @@ std::string UnitSystem::GetWeight(float weightMetricTons, bool includeUnit, bool
     // already, as "N0" shows no decimals.
     if (round) weight = engine::Mathf::Round(weight / 1000.0f) * 1000.0f;
   }
-  return WithUnit(engine::text::Format(weight, "N0"), includeUnit, useImperialSystem ? " lbs" : " metric tons");
+  return WithUnit(engine::text::Format(weight, "N0"), includeUnit, WeightUnit());
 }
+
+const char* UnitSystem::WeightUnit() { return useImperialSystem ? " lbs" : " metric tons"; }
 
 std::string UnitSystem::GetDistance(float distanceMetric, bool includeUnit) {
   float distance = useImperialSystem ? distanceMetric * kMilesPerKilometre : distanceMetric;
@@ -62,8 +64,10 @@ std::string UnitSystem::GetDistance(float distanceMetric, bool includeUnit) {
 
 std::string UnitSystem::GetDistanceMeters(float distanceMetric, bool includeUnit) {
   float distance = useImperialSystem ? distanceMetric * kFeetPerMetre : distanceMetric;
-  return WithUnit(engine::text::Format(distance, "F2"), includeUnit, useImperialSystem ? " feet" : " meters");
+  return WithUnit(engine::text::Format(distance, "F2"), includeUnit, DistanceMetersUnit());
 }
+
+const char* UnitSystem::DistanceMetersUnit() { return useImperialSystem ? " feet" : " meters"; }
 
 std::string UnitSystem::GetFuelConsumption(float fuelConsumptionMetric, bool includeUnit) {
   float rate = useImperialSystem ? fuelConsumptionMetric * kGallonsPerLitre : fuelConsumptionMetric;
