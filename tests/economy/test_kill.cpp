@@ -18,7 +18,6 @@
 #include "economy_fixture.h"
 #include "payment_scene.h"
 #include "platform/core/engine.h"
-#include "platform/store/files.h"
 #include "platform/store/prefs.h"
 
 using engine::PlayerPrefs;
@@ -117,7 +116,6 @@ int ReadAll(int fd) {
 TEST_F(KilledDeliveries, TheStoreHoldsExactlyTheDeliveriesThatCompleted) {
   constexpr int kKills = 40;
   int deliveriesSeen = 0;
-  int journalsLeft = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const Books before = Read();
@@ -142,7 +140,6 @@ TEST_F(KilledDeliveries, TheStoreHoldsExactlyTheDeliveriesThatCompleted) {
     }
     ::close(ready[0]);
     ::close(done[0]);
-    if (engine::Files::Exists(storePath_ + "-journal")) ++journalsLeft;
 
     // k deliveries reached the disk: those that completed, and perhaps the
     // next one, killed after its flush but before it said so.
@@ -151,10 +148,8 @@ TEST_F(KilledDeliveries, TheStoreHoldsExactlyTheDeliveriesThatCompleted) {
     EXPECT_LE(k, completed + 1);
     deliveriesSeen += k;
   }
-  // Not a condition of the test, which holds wherever the kills land: how
-  // often a kill caught a flush half done.
+  // Not a condition of the test, which holds wherever the kills land.
   RecordProperty("deliveries", deliveriesSeen);
-  RecordProperty("killed_mid_flush", journalsLeft);
   EXPECT_GT(deliveriesSeen, 0);
 }
 
