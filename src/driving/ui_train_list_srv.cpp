@@ -34,6 +34,7 @@ void AppendFill(std::string& out, float fill) {
 
 void UITrainListSRV::Setup(SplineRailwayVehicle* _srv) {
   srv = _srv;
+  shown_ = false;
   if (engine::RawImage* icon = imgIcon.get()) {
     const SRV_PaintScheme* livery = _srv ? _srv->PaintScheme.get() : nullptr;
     icon->texture = livery ? livery->CurrentIcon() : engine::AssetRef{};
@@ -44,6 +45,16 @@ void UITrainListSRV::UpdateValues() {
   const SplineRailwayVehicle* vehicle = srv.get();
   engine::Text* label = txtInfo.get();
   if (!vehicle || !label) return;
+  const WagonCargo* cargo = vehicle->motor ? nullptr : vehicle->wagonCargoReference.get();
+  if (cargo) {
+    if (shown_ && shownFill_ == cargo->cargoFill && shownWeight_ == vehicle->weight &&
+        shownProfile_ == cargo->currentProfile)
+      return;
+    shown_ = true;
+    shownFill_ = cargo->cargoFill;
+    shownWeight_ = vehicle->weight;
+    shownProfile_ = cargo->currentProfile;
+  }
   // Rewritten in place every frame a loader works on the train: no
   // allocation once the text has had its length.
   label->text.clear();

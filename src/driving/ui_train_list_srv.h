@@ -25,6 +25,16 @@ class UITrainListSRV : public engine::Component {
   // The row text of a vehicle.
   static std::string InfoText(const SplineRailwayVehicle& vehicle);
   static void AppendInfo(std::string& out, const SplineRailwayVehicle& vehicle);
+
+ private:
+  // What a car's row shows was written for: a car whose load and weight are
+  // as they were keeps its text, so a loader working on one car of a long
+  // train rewrites one row, not all of them. The kind of car is template
+  // data that nothing changes in play.
+  bool shown_ = false;  // no unit: the values below are what the row shows
+  float shownFill_ = 0;  // fraction 0..1 as stored
+  float shownWeight_ = 0;  // t
+  int shownProfile_ = 0;  // no unit
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -67,9 +67,9 @@ TEST_F(RegionFreight, AHopperIsFilledAtTheMineAndPaidForAtThePowerStation) {
   Frames(1);
   SplineTrainsManager::instance->AddSRV({hopper});
 
-  // Under the mine (10 m into the west straight): the prompt names it and
-  // its zone's camera shows.
-  hopper->SetupSRV(Section("Loop West"), 10, false);
+  // Under the mine (140 m along the north straight): the prompt names it
+  // and its zone's camera shows.
+  hopper->SetupSRV(Section("Loop North"), 140, false);
   Frames(3);
   EXPECT_EQ(mine->targetWagon.get(), cargo);
   EXPECT_TRUE(Object("Freight UI/Loader Prompt/Prompt")->activeSelf());
@@ -82,7 +82,7 @@ TEST_F(RegionFreight, AHopperIsFilledAtTheMineAndPaidForAtThePowerStation) {
   EXPECT_EQ(Text("Freight UI/Loader Panel/Panel/Hold/Caption"), "Hold To Load");
   EXPECT_EQ(Get<engine::RawImage>("Freight UI/Loader Panel/Panel/Cargo Icon")->texture.address, "Icons/Cargo_Coal");
   EXPECT_FALSE(Object("HUD/World Icons")->activeSelf());
-  EXPECT_NEAR(Object("Coal Mine/Loader")->transform()->position().z - hopper->transform()->position().z, 0, 6);
+  EXPECT_NEAR(Object("Coal Mine/Loader")->transform()->position().x - hopper->transform()->position().x, 0, 6);
   ASSERT_TRUE(engine::ui::Tap(Object("Freight UI/Loader Panel/Panel/Auto")));
   Frames(200);
   EXPECT_EQ(cargo->cargoFill, 1);
@@ -93,10 +93,10 @@ TEST_F(RegionFreight, AHopperIsFilledAtTheMineAndPaidForAtThePowerStation) {
   EXPECT_FALSE(CargoFillerUI::Instance->targetFiller);
   EXPECT_TRUE(Object("HUD/World Icons")->activeSelf());
 
-  // To the power station (100 m along the north straight), opened from its
+  // To the power station (100 m along the east straight), opened from its
   // icon this time; automatic mode is still on.
   const int balance = InGameFinancialsManager::BankBalance();
-  hopper->SetupSRV(Section("Loop North"), 100, false);
+  hopper->SetupSRV(Section("Loop East"), 100, false);
   Frames(3);
   EXPECT_EQ(station->targetWagon.get(), cargo);
   ASSERT_TRUE(engine::ui::Tap(Object("Industry Icon#2")));
@@ -107,7 +107,7 @@ TEST_F(RegionFreight, AHopperIsFilledAtTheMineAndPaidForAtThePowerStation) {
   EXPECT_EQ(InGameFinancialsManager::BankBalance(), balance + 70 * 100);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("QVR_Kestrune Valley_Coal"), 70);
   // Leaving pays nothing more.
-  hopper->SetupSRV(Section("Loop North"), 160, false);
+  hopper->SetupSRV(Section("Loop East"), 20, false);
   Frames(5);
   EXPECT_EQ(InGameFinancialsManager::BankBalance(), balance + 70 * 100);
   for (const auto& e : log_->entries) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
