@@ -1,14 +1,17 @@
-// The built-in action kinds ("call", "set", "log", "print"), the table that
+// The built-in action kinds ("call", "set", "log", "print", "timescale"), the table that
 // holds them beside the kinds other files register, and the helpers the
 // handlers share.
 #include "runner/actions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/text/format.h"
 #include "runner/object_lookup.h"
 #include "runner/quote.h"
@@ -150,6 +153,19 @@ void RunPrint(const Action& a) {
   for (const std::string& line : lines) Log::Info(line);
 }
 
+// ---- "timescale" ----
+
+// The engine's time scale from now on: 0 stops game time (frames still run),
+// 1 is normal speed.
+void CheckTimeScale(const Action& a) {
+  const auto& v = a.data["timescale"];
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+      v.get<double>() > std::numeric_limits<float>::max())
+    throw ActionError("\"timescale\" must be a number, 0 or more, got " + v.dump());
+}
+
+void RunTimeScale(const Action& a) { Time::SetTimeScale(a.data["timescale"].get<float>()); }
+
 std::map<std::string, ActionHandler, std::less<>>& Kinds() {
   static std::map<std::string, ActionHandler, std::less<>> kinds = [] {
     std::map<std::string, ActionHandler, std::less<>> k;
@@ -160,6 +176,7 @@ std::map<std::string, ActionHandler, std::less<>>& Kinds() {
     k["log"] = ActionHandler{{}, {}, [](const Action& a) { CheckString(a, "log", true); },
                              [](const Action& a) { Log::Info(a.data["log"].get_ref<const std::string&>()); }};
     k["print"] = ActionHandler{{"fields"}, {"component"}, CheckPrint, RunPrint};
+    k["timescale"] = ActionHandler{{}, {}, CheckTimeScale, RunTimeScale};
     return k;
   }();
   return kinds;

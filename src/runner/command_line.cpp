@@ -38,6 +38,12 @@ Options:
   --report FILE          write a JSON report at the end and at each snapshot
   --snapshot-at T1,T2    times in seconds at which to add a snapshot to the
                          report; repeatable (needs --report)
+  --log-level LEVEL      debug, info, warning or error: print only lines of
+                         that level and above (default: debug, every line)
+  --log-filter TEXT      do not print lines that contain TEXT (in the level,
+                         message or context as printed); repeatable. Hidden
+                         lines stay in the report; the end of the run says
+                         how many were hidden
   --help                 show this text and exit
 
 Each option also takes the form --name=value. Frame loop: before each frame
@@ -90,11 +96,17 @@ Player actions (each names its element as "object" does):
 
 Report file:
   {"final": STATE, "snapshots": [{"at": T, ...STATE}, ...]} where STATE holds
-  "time", "realtime", "frame", "scene", "objects" (in hierarchy order, with
-  their components' fields), "labels" (every text label's object path and
-  text, inactive ones included, in creation order), "prefs" (the preference
-  store) and "log" (every line logged so far). After a failed action it also
-  holds "error".
+  "time", "realtime" (s, to the frame), "frame", "scene", "objects" (in
+  hierarchy order, with their components' fields; "label" where a script
+  names the object otherwise than by its path), "labels" (every text label's
+  object path and text, inactive ones included, in creation order),
+  "engine" (render settings, quality level, target frame rate, time scale,
+  audio sources, virtual cameras and the live one), "prefs" (the preference
+  store) and "log": the lines since the previous snapshot (the final state:
+  since the last one), each with "time", "frame", "level", "message",
+  "context" (as the component wrote it) and "source" (the context with the
+  object's script name). References read {"ref": "Name#n/Child"}, as
+  scripts write them. After a failed action it also holds "error".
 
 Exit status: 0 when the run completes, 2 for a bad command line or script
 file, 1 for a scene that does not load, an action that cannot be done or a
@@ -206,6 +218,13 @@ Options ParseArgs(const std::vector<std::string>& args) {
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
+    } else if (name == "--log-level") {
+      std::string v = value();
+      if (!ParseLogLevel(v, o.logLevel))
+        throw UsageError("--log-level: expected debug, info, warning or error, got " + Quote(v));
+    } else if (name == "--log-filter") {
+      o.logFilters.push_back(value());
+      if (o.logFilters.back().empty()) throw UsageError("--log-filter: needs a text");
     } else {
       throw UsageError("unknown option " + Quote(args[i]));
     }

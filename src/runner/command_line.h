@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
+
 namespace engine::runner {
 
 // What `kestrune --help` prints.
@@ -27,6 +29,10 @@ struct Options {
   std::string report;                // the report file, empty for none; no unit
   std::vector<std::string> devices;  // "KEY=VALUE" device settings in command-line order; no unit
   std::vector<double> snapshots;     // snapshot times, s from the start, ascending, no repeats
+
+  // What the terminal shows of the log; the report keeps every line.
+  LogLevel logLevel = LogLevel::Debug;     // --log-level: lines below it are hidden; no unit
+  std::vector<std::string> logFilters;     // --log-filter: lines containing one are hidden; no unit
 
   long long FrameCount() const {
     if (frames) return *frames;

@@ -27,26 +27,42 @@ namespace engine::runner {
 
 namespace {
 
-// What one run holds for its whole length; undone on every way out.
+// What one run holds for its whole length; undone on every way out. The
+// terminal's sink hides what the options ask to hide; the report's sink,
+// only with --report, keeps every line.
 class Session {
  public:
-  Session() {
+  explicit Session(const Options& o) {
+    stdout_->minLevel = o.logLevel;
+    stdout_->filters = o.logFilters;
+    // A name that two objects share says too little: those are shown by path.
+    stdout_->contextName = SharedNameContext;
     Log::AddSink(stdout_);
-    Log::AddSink(capture_);
+    if (!o.report.empty()) {
+      report_ = std::make_unique<Report>(o.report, 1.0 / o.fps);
+      Log::AddSink(report_->logSink());
+    }
   }
   ~Session() {
     PlayerPrefs::Close();  // flushes; its messages still reach the sinks
-    Log::RemoveSink(capture_);
+    if (report_) Log::RemoveSink(report_->logSink());
     Log::RemoveSink(stdout_);
     std::fflush(stdout);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
-  const CaptureLogSink& log() const { return *capture_; }
+  // Null without --report.
+  Report* report() const { return report_.get(); }
+  // "3,939 lines hidden by filters", or nothing when none was hidden.
+  std::string HiddenSummary() const {
+    const uint64_t n = stdout_->hidden();
+    if (n == 0) return {};
+    return text::Format(static_cast<double>(n), "N0") + (n == 1 ? " line" : " lines") + " hidden by filters\n";
+  }
 
  private:
-  std::shared_ptr<StdoutLogSink> stdout_ = std::make_shared<StdoutLogSink>();    // the log as it happens; no unit
-  std::shared_ptr<CaptureLogSink> capture_ = std::make_shared<CaptureLogSink>();  // the log for reports; no unit
+  std::shared_ptr<StdoutLogSink> stdout_ = std::make_shared<StdoutLogSink>();  // the log as it happens; no unit
+  std::unique_ptr<Report> report_;  // no unit: null without --report
 };
 
 // Messages go after whatever the game has written so far.
@@ -114,7 +130,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                  << ": after the last frame of the run; not run\n";
   }
 
-  Session session;
+  Session session(o);
   if (!o.dataDir.empty()) {
     Files::SetPersistentDataPath(o.dataDir);
     PlayerPrefs::Open(o.dataDir + "/prefs.sqlite");
@@ -136,19 +152,20 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
 
-  Report report(o.report);
+  Report* report = session.report();
   auto write = [&]() {
-    if (report.Write()) return true;
+    if (!report || report->Write()) return true;
     Message(err) << "cannot write the report " << Quote(o.report) << "\n";
     return false;
   };
   auto stop = [&](const std::string& message) {
     Message(err) << message << "\n";
-    if (!o.report.empty()) {
-      report.SetFinal(session.log());
-      report.SetError(message);
+    if (report) {
+      report->SetFinal();
+      report->SetError(message);
       write();
     }
+    out << session.HiddenSummary();
     return 1;
   };
 
@@ -156,7 +173,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   auto takeSnapshots = [&](double now) {
     bool any = false;
     while (nextSnapshot < o.snapshots.size() && IsDue(o.snapshots[nextSnapshot], now)) {
-      report.AddSnapshot(o.snapshots[nextSnapshot++], session.log());
+      report->AddSnapshot(o.snapshots[nextSnapshot++]);
       any = true;
     }
     return !any || write();
@@ -187,12 +204,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!takeSnapshots(static_cast<double>(frame + 1) / o.fps)) return 1;
   }
 
-  report.SetFinal(session.log());
+  if (report) report->SetFinal();
   if (!write()) return 1;
   PlayerPrefs::Close();
   std::fflush(stdout);
   out << "Ran " << frames << " frames (" << text::Format(static_cast<double>(frames) / o.fps, "0.###") << " s) of scene '"
       << SceneManager::GetActiveScene().name << "'\n";
+  out << session.HiddenSummary();
   out.flush();
   return 0;
 }

@@ -263,7 +263,12 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   ASSERT_TRUE(bytes);
   const json r = json::parse(*bytes);
 
-  for (auto& e : r["final"]["log"]) EXPECT_EQ(e["level"], "info") << e.dump();
+  // Each snapshot holds the lines since the one before, the final state the rest.
+  json log = json::array();
+  for (auto& snap : r["snapshots"])
+    for (auto& e : snap["log"]) log.push_back(e);
+  for (auto& e : r["final"]["log"]) log.push_back(e);
+  for (auto& e : log) EXPECT_EQ(e["level"], "info") << e.dump();
   auto fields = [](const json& state, const std::string& path, const std::string& type) -> json {
     for (auto& o : state["objects"])
       if (o["path"] == path)
@@ -299,7 +304,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   EXPECT_EQ(ref(snaps[6], "Siding Car 1", "srv_F"), "(none)");
   EXPECT_EQ(ref(snaps[6], "Diesel Locomotive", "srv_B"), "Railcar");
   size_t couplingsB = 0, couplingsF = 0;
-  for (auto& e : r["final"]["log"]) {
+  for (auto& e : log) {
     couplingsB += e["message"] == "Train Coupling B";
     couplingsF += e["message"] == "Train Coupling F";
   }
@@ -382,7 +387,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   // Every slider move showed its feedback, in the story's order.
   std::vector<std::string> feedback;
   const std::string feedbackLine = "HUD/Train Controls/Feedback: text ";
-  for (auto& e : r["final"]["log"]) {
+  for (auto& e : log) {
     const std::string& message = e["message"].get_ref<const std::string&>();
     if (message.rfind(feedbackLine, 0) == 0) feedback.push_back(message.substr(feedbackLine.size()));
   }
@@ -467,7 +472,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
 
   // The print lines name the section of every vehicle.
   bool printedSiding = false;
-  for (auto& e : r["final"]["log"])
+  for (auto& e : log)
     printedSiding = printedSiding || e["message"].get<std::string>().find("Diesel Locomotive/BogieF: attachedSpline "
                                                                            "Track/Siding") == 0;
   EXPECT_TRUE(printedSiding);

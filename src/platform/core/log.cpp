@@ -8,6 +8,7 @@ namespace engine {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
@@ -15,21 +16,58 @@ const char* LogLevelName(LogLevel level) {
   return "info";
 }
 
+bool ParseLogLevel(std::string_view name, LogLevel& level) {
+  for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    if (name == LogLevelName(l)) {
+      level = l;
+      return true;
+    }
+  return false;
+}
+
+void AppendLogTime(std::string& out, double seconds) {
+  char text[48];
+  int n = std::snprintf(text, sizeof text, "[%.2f s] ", seconds);
+  if (n > 0) out.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+}
+
 void StdoutLogSink::Write(const LogEntry& e) {
-  // One buffered write per line; standard output is flushed by the runtime.
-  std::string line;
-  line.reserve(e.message.size() + e.context.size() + 16);
-  line += '[';
-  line += LogLevelName(e.level);
-  line += "] ";
-  line += e.message;
-  if (!e.context.empty()) {
-    line += "  <";
-    line += e.context;
-    line += '>';
+  if (e.level < minLevel) {
+    ++hidden_;
+    return;
   }
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  // One buffered write per line, built in a buffer kept from line to line;
+  // standard output is flushed by the runtime.
+  line_.clear();
+  AppendLogTime(line_, e.time);
+  const size_t body = line_.size();
+  line_ += '[';
+  line_ += LogLevelName(e.level);
+  line_ += "] ";
+  line_ += e.message;
+  if (!e.context.empty()) {
+    line_ += "  <";
+    if (contextName) {
+      std::string shown = contextName(e);
+      line_ += shown.empty() ? e.context : shown;
+    } else {
+      line_ += e.context;
+    }
+    line_ += '>';
+  }
+  // Filters look at the line as printed, without its time.
+  for (const std::string& f : filters)
+    if (line_.find(f, body) != std::string::npos) {
+      ++hidden_;
+      return;
+    }
+  line_ += '\n';
+  std::fwrite(line_.data(), 1, line_.size(), stdout);
+}
+
+void CaptureLogSink::Write(const LogEntry& entry) {
+  entries.push_back(entry);
+  entries.back().source = nullptr;  // the object may be gone before the copy is read
 }
 
 bool CaptureLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
@@ -56,10 +94,14 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
   e.level = level;
   e.message.assign(message);
   if (context) e.context = context->ToString();
-  e.frame = Engine::Get().clock.frameCount;
+  const Engine::Clock& clock = Engine::Get().clock;
+  e.frame = clock.frameCount;
+  e.time = clock.time;
+  e.source = context;
   for (auto& s : sinks) s->Write(e);
 }
 
+void Debug(std::string_view message, const Object* context) { Write(LogLevel::Debug, message, context); }
 void Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
 void Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
 void Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }

@@ -156,6 +156,11 @@ std::optional<std::string> WriteTarget(const std::string& path, std::string& why
 }
 
 bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
+  return WriteAtomicStreamed(path, [&](const std::function<bool(std::string_view)>& write) { return write(bytes); });
+}
+
+bool WriteAtomicStreamed(const std::string& path,
+                         const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce) {
   std::string why;
   const std::optional<std::string> target = WriteTarget(path, why);
   if (!target) {
@@ -185,7 +190,13 @@ bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
 
   // mkstemp makes the file private to the owner; a data file is ordinary.
   if (::fchmod(fd, 0644) != 0) return fail("chmod", errno);
-  if (!WriteFully(fd, bytes)) return fail("write", errno);
+  int writeError = 0;
+  const bool produced = produce([&](std::string_view piece) {
+    if (WriteFully(fd, piece)) return true;
+    writeError = errno;
+    return false;
+  });
+  if (!produced) return fail("write", writeError != 0 ? writeError : EIO);  // the producer could not read its part
   if (FsyncRetrying(fd) != 0) return fail("fsync", errno);
   int closeResult = ::close(fd);
   fd = -1;

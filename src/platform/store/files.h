@@ -1,6 +1,7 @@
 #pragma once
 // File helpers of the engine: the persistent data directory and whole-file
 // reads and crash-safe whole-file writes. Linux/POSIX only.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ void SetPersistentDataPath(std::string dir);
 // such as /dev/null or /dev/stdout, socket) is refused with an error and
 // left as it is: nothing is written through it.
 bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes);
+// The same write for contents too large to hold at once: `produce` hands
+// the contents piece by piece to `write` and returns true when it has
+// handed them all. A false from `write` (the piece could not be written) or
+// from `produce` abandons the write with an error; the old file stays.
+bool WriteAtomicStreamed(const std::string& path,
+                         const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce);
 
 // The file a write to `path` replaces or creates under the rule above: the
 // resolved name of an existing regular file, the end of a dangling link, or
