@@ -1,4 +1,4 @@
-// The built-in action kinds ("call", "set", "log", "print", "timescale"), the table that
+// The built-in action kinds ("call", "set", "log", "print"), the table that
 // holds them beside the kinds other files register, and the helpers the
 // handlers share.
 #include "runner/actions.h"

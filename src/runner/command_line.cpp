@@ -94,6 +94,10 @@ Player actions (each names its element as "object" does):
   or under a canvas group that lets touches pass, does nothing and logs a
   warning.
 
+Time scale (a number, 0 or more):
+    {"at": 3, "timescale": 0}                     game time and fixed steps stop;
+                                                  frames go on (1: normal speed)
+
 Report file:
   {"final": STATE, "snapshots": [{"at": T, ...STATE}, ...]} where STATE holds
   "time", "realtime" (s, to the frame), "frame", "scene", "objects" (in

@@ -211,7 +211,9 @@ ordered_json State(double frameTime) {
   ScopedReferenceNamer names;
   const Engine::Clock& clock = Engine::Get().clock;
   ordered_json s;
-  s["time"] = TimeJson(RoundToFrame(clock.time, frameTime * (clock.timeScale > 0 && clock.timeScale < 1 ? clock.timeScale : 1)));
+  // Slowed down, a frame advances game time by less than its own length.
+  const double gameFrame = frameTime * (clock.timeScale > 0 && clock.timeScale < 1 ? clock.timeScale : 1);
+  s["time"] = TimeJson(RoundToFrame(clock.time, gameFrame));
   s["realtime"] = TimeJson(RoundToFrame(clock.realtime, frameTime));
   s["frame"] = Time::frameCount();
   Scene scene = SceneManager::GetActiveScene();
@@ -241,10 +243,6 @@ ordered_json State(double frameTime) {
   s["prefs"] = std::move(prefs);
   return s;
 }
-
-}  // namespace
-
-namespace {
 
 // How log lines name an object, worked out once per object while the
 // hierarchy stays as it is: the per-frame lines of a few objects would

@@ -52,7 +52,8 @@ TEST_F(LogTest, TheTerminalPrintsTheTimeFirstAndHidesByLevelAndText) {
        "[1.50 s] [debug] trace 1\n[1.50 s] [info] Coupling  <Loco (GameObject)>\n[1.50 s] [warning] cold\n"
        "[1.50 s] [error] broken\n",
        0},
-      {LogLevel::Info, {}, "[1.50 s] [info] Coupling  <Loco (GameObject)>\n[1.50 s] [warning] cold\n[1.50 s] [error] broken\n", 1},
+      {LogLevel::Info, {},
+       "[1.50 s] [info] Coupling  <Loco (GameObject)>\n[1.50 s] [warning] cold\n[1.50 s] [error] broken\n", 1},
       {LogLevel::Error, {}, "[1.50 s] [error] broken\n", 3},
       {LogLevel::Debug, {"Coupling", "bro"}, "[1.50 s] [debug] trace 1\n[1.50 s] [warning] cold\n", 2},
       // The context and level as printed are part of the line; the time is not.

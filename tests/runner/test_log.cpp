@@ -1,6 +1,7 @@
 // The log on the terminal: the time of each line, objects named by path
 // where their name is shared, the level and the filters, and what the
 // report keeps of the lines the terminal hides.
+#include "runner/command_line.h"
 #include "runner/runner_fixture.h"
 
 using namespace runnertest;
@@ -130,6 +131,13 @@ TEST_F(TerminalLog, BadLevelsAndEmptyFiltersAreUsageErrors) {
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
     EXPECT_TRUE(r.report.is_null()) << says;
   }
+}
+
+TEST(TerminalLogHelp, NamesTheLogOptionsAndTheTimeScaleAction) {
+  for (const char* text : {"--log-level LEVEL", "debug, info, warning or error", "--log-filter TEXT",
+                           "Hidden\n                         lines stay in the report", "\"timescale\": 0",
+                           "\"source\""})
+    EXPECT_NE(std::string(runner::kHelp).find(text), std::string::npos) << text;
 }
 
 // Without --report nothing of the log is kept: a long run's lines leave no
