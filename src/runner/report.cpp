@@ -304,11 +304,10 @@ double RoundToFrame(double seconds, double frame) {
 class Report::Sink : public LogSink {
  public:
   Sink(const std::string& reportFile, double frameTime) : frameTime_(frameTime) {
-    // Beside the report, where there is room for the report itself.
+    // Beside the report, where there is room for the report itself; in the
+    // system's temporary folder while the report's folder does not exist.
     std::string why;
     std::string target = Files::WriteTarget(reportFile, why).value_or(reportFile);
-    fs::path parent = fs::path(target).parent_path();
-    if (!parent.empty()) Files::CreateDirectories(parent.string());
     std::string pattern = target + ".log-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -92,6 +92,10 @@ TEST_F(Runner, EachSnapshotHoldsTheLogLinesSinceThePreviousOne) {
   EXPECT_EQ(messages(r.report["snapshots"][1]), (std::vector<std::string>{"three"}));
   EXPECT_EQ(messages(r.report["snapshots"][2]), (std::vector<std::string>{}));
   EXPECT_EQ(messages(r.report["final"]), (std::vector<std::string>{"four"}));
+  // The lines went through a scratch file beside the report; it is gone.
+  std::vector<std::string> files;
+  for (auto& entry : std::filesystem::directory_iterator(root_ + "/out")) files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"report.json"});
 }
 
 // The text reads well: a vector on one line, times to the frame (whole
