@@ -84,8 +84,7 @@ ordered_json State(const CaptureLogSink& log) {
 bool WriteReport(const std::string& file, const ordered_json& report) {
   // Game text need not be valid UTF-8; a report is better than none.
   std::string text = report.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
-  fs::path parent = fs::path(file).parent_path();
-  if (!parent.empty()) Files::CreateDirectories(parent.string());
+  // The folder was checked with the command line; it is never made here.
   return Files::WriteAllBytesAtomic(file, text);
 }
 

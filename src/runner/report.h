@@ -23,8 +23,8 @@ class Report {
   void SetFinal(const CaptureLogSink& log);
   // Records why the run stopped.
   void SetError(const std::string& message);
-  // Writes the file through the atomic write (its folder made if need be);
-  // true when it is written or no report is wanted.
+  // Writes the file through the atomic write, into a folder that must
+  // exist; true when it is written or no report is wanted.
   bool Write() const;
 
  private:

@@ -77,6 +77,8 @@ class Runner : public enginetest::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    // The report's folder; runs do not make it.
+    std::filesystem::create_directories(root_ + "/out");
     RegisterTestKinds();
     Marks().clear();
     enginetest::Calls().clear();

@@ -47,6 +47,36 @@ TEST_F(Runner, ActionThatCannotBeDoneStopsTheRunAtItsTime) {
   }
 }
 
+TEST_F(Runner, AMisspeltNameInAnActionNamesTheNearestOnes) {
+  struct Case {
+    const char* action;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"at": 0.5, "object": "Kidd", "call": "Ping"})", "no object 'Kidd'; did you mean 'A/Kid' or 'Kid#2'?"},
+      {R"({"at": 0.5, "click": "Kdi"})", "no object 'Kdi'; did you mean 'A/Kid' or 'Kid#2'?"},
+      {R"({"at": 0.5, "print": ["A", "B/D"], "fields": ["number"]})", "no object 'B/D'; did you mean 'B/C'?"},
+      {R"({"at": 0.5, "object": "A", "call": "Pong"})", "no component of 'A' has operation 'Pong'; did you mean 'Ping'?"},
+      {R"({"at": 0.5, "object": "A", "set": "numbr", "value": 1})",
+       "no component of 'A' has field 'numbr'; did you mean 'number'?"},
+      {R"({"at": 0.5, "print": "A", "fields": ["lable"]})", "no component of 'A' has field 'lable'; did you mean 'label'?"},
+      // Only the named component's own fields are offered.
+      {R"({"at": 0.5, "object": "A", "component": "Tests.Passive", "set": "numbr", "value": 1})",
+       "Tests.Passive on 'A' has no field 'numbr'"},
+      {R"({"at": 0.5, "object": "A", "component": "Tests.Recorder", "set": "speeed", "value": 1})",
+       "Tests.Recorder on 'A' has no field 'speeed'; did you mean 'speed'?"},
+      {R"({"at": 0.5, "object": "A", "component": "Tests.Recordr", "call": "Ping"})",
+       "unknown component type 'Tests.Recordr'; did you mean 'Tests.Recorder'?"},
+      {R"({"at": 0.5, "object": "A", "set": "colour", "value": 1})", "no component of 'A' has field 'colour'"},
+  };
+  for (const Case& c : cases) {
+    Result r = PlayScript(std::string(R"({"actions": [)") + c.action + "]}", {"--seconds", "1"});
+    EXPECT_EQ(r.code, 1) << c.action;
+    EXPECT_NE(r.err.find(std::string("script.json: action 1 (at 0.5 s): ") + c.says + "\n"), std::string::npos)
+        << c.action << "\n" << r.err;
+  }
+}
+
 TEST_F(Runner, ActionsRunBeforeTheFrameThatStartsAtOrAfterTheirTime) {
   // Out of time order in the file; equal times keep file order.
   Result r = PlayScript(R"({"actions": [
