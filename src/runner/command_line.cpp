@@ -35,7 +35,9 @@ Options:
                          $KESTRUNE_DATA)
   --device KEY=VALUE     a device setting; repeatable. Keys: region, version,
                          platform (editor|desktop|android|ios), screen-width,
-                         screen-height, refresh-rate, quality-level
+                         screen-height, refresh-rate, quality-level; region
+                         defaults to the locale's (LC_ALL, else LANG: en_GB.UTF-8
+                         gives GB), else US
   --script FILE          timed actions to run (as given, else relative to the
                          data root)
   --report FILE          write a JSON report at the end and at each snapshot

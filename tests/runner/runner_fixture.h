@@ -90,6 +90,10 @@ class Runner : public enginetest::EngineTest {
     EngineTest::TearDown();
   }
 
+  // Runs take the device region from the locale: every test starts from
+  // none.
+  enginetest::LocaleGuard locale_;
+
   std::string ReportPath() const { return root_ + "/out/report.json"; }
   std::string UserDir() const { return root_ + "/user"; }
 

@@ -119,4 +119,33 @@ TEST_F(Runner, EachRunStartsFromAFreshState) {
   EXPECT_EQ(second.out, "Ran 2 frames (0.033 s) of scene 'Yard'\n");
 }
 
+// Without --device region= a run takes the machine's locale for the
+// device's region, as a phone knows its own.
+TEST_F(Runner, TheDeviceRegionDefaultsToTheLocale) {
+  struct Case {
+    const char* lcAll;  // null: not set
+    const char* lang;   // null: not set
+    std::vector<std::string> args;
+    const char* region;
+  };
+  const Case cases[] = {
+      {nullptr, "en_GB.UTF-8", {}, "GB"},
+      {"de_DE.UTF-8", "en_GB.UTF-8", {}, "DE"},
+      {"C", "en_GB.UTF-8", {}, "US"},
+      {nullptr, "POSIX", {}, "US"},
+      {nullptr, nullptr, {}, "US"},
+      {nullptr, "en_GB.UTF-8", {"--device", "region=fr"}, "FR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lang ? c.lang : "-"));
+    enginetest::LocaleGuard::Set("LC_ALL", c.lcAll);
+    enginetest::LocaleGuard::Set("LANG", c.lang);
+    std::vector<std::string> args = {"--frames", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = Play(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Device().regionCode, c.region);
+  }
+}
+
 }  // namespace
