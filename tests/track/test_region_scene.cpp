@@ -251,7 +251,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const int code =
       engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "122",
                            "--seed", "1", "--script", kData + "/scripts/region.json", "--report", report,
-                           "--snapshot-at", "0.2,1.2,3,20,50,76.2,87.2,109"},
+                           "--snapshot-at", "0.2,1.2,3,20,50,76.2,87.2,109", "--device", "region=GB"},
                           out, err);
   ASSERT_EQ(code, 0) << err.str();
   // The run stops before the story's ending (its own test below): only
@@ -308,7 +308,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
 
   // The player drove with the HUD's sliders and horn button; the locomotive
   // took what they said, and the HUD read it back in metric units (the
-  // region scene has no settings applier, so nothing chose imperial).
+  // region's settings applier chose them on this first start in GB).
   const std::string number = fields(r["final"], "Diesel Locomotive", "Ostrevan.Kestrune.EngineID")["id"];
   const std::string controls = "HUD/Train Controls/Driving Panel/Controls/";
   const std::string gauges = "HUD/Gauges/";
