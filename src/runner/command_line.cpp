@@ -138,7 +138,7 @@ bool IsWholeNumber(const std::string& s) {
 
 // What a value looks like that is really the next option: "--scene --frames
 // 3" lost the scene. A value that starts with "--" is written inline
-// ("--log-filter=--x").
+// ("--script=--odd.json").
 bool IsOptionWord(const std::string& word) { return word.rfind("--", 0) == 0 || word == "-h"; }
 
 std::string UnknownOption(const std::string& arg, const std::string& name) {

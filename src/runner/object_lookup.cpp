@@ -128,7 +128,7 @@ std::string_view LastPart(std::string_view path) {
 struct Near {
   size_t distance;  // edits; no unit
   size_t order;     // place among the candidates; no unit
-  std::string name;
+  std::string name;  // no unit
 };
 
 std::vector<std::string> Best(std::vector<Near> near) {
