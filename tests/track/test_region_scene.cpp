@@ -24,6 +24,7 @@
 #include "platform/media/audio.h"
 #include "platform/spline/spline.h"
 #include "platform/store/files.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui.h"
 #include "runner/runner.h"
 #include "track/engine_id.h"
@@ -48,6 +49,13 @@ class RegionScene : public enginetest::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Data::SetRoot(kData);
+    // The region's settings applier reads and sets the player's store: a
+    // store of the test's own, never the user's.
+    engine::PlayerPrefs::Open(root_ + "/prefs.sqlite");
+  }
+  void TearDown() override {
+    engine::PlayerPrefs::Close();
+    EngineTest::TearDown();
   }
 
   void LoadRegion() {
