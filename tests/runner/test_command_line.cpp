@@ -12,6 +12,7 @@ namespace {
 TEST_F(Runner, BadCommandLinesExitWithUsageOrLoadErrors) {
   Write("broken.json", R"({"objects": [{"name": "Loco", "components": [
     {"type": "Tests.Recorder", "fields": {"speed": "fast"}}]}]})");
+  std::filesystem::create_symlink("/nonexistent/kestrune/r.json", root_ + "/link.json");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -63,6 +64,10 @@ TEST_F(Runner, BadCommandLinesExitWithUsageOrLoadErrors) {
        {"--report /nonexistent/kestrune/r.json: the folder '/nonexistent/kestrune' does not exist"}},
       {{"--report", root_ + "/scenes.json/r.json"}, 2, {"--report " + root_ + "/scenes.json/r.json: '" + root_ + "/scenes.json' is not a folder"}},
       {{"--report", root_}, 2, {"--report " + root_ + ": it is a directory, not a regular file"}},
+      // A link is followed: the folder it leads into must exist too.
+      {{"--report", root_ + "/link.json"},
+       2,
+       {"--report " + root_ + "/link.json: the folder '/nonexistent/kestrune' does not exist"}},
       // A script that cannot be read says why, wherever it was looked for.
       {{"--script", "nosuch.json"},
        2,
