@@ -30,8 +30,7 @@ void CheckString(const Action& a, const char* key, bool allowEmpty) {
 void RunCall(const Action& a) {
   GameObject* go = RequireObject(a);
   const std::string& name = a.data["call"].get_ref<const std::string&>();
-  Component* target = RequireComponent(
-      a, go, [&](const TypeInfo& t) { return t.FindMethod(name) != nullptr; }, "operation " + Quote(name));
+  Component* target = RequireMember(a, go, MemberKind::Operation, name);
   const MethodInfo* method = target->GetType().FindMethod(name);
   const nlohmann::json* arg = a.data.contains("arg") ? &a.data["arg"] : nullptr;
   if (arg && method->argCount == 0) throw ActionError("operation " + Quote(name) + " takes no \"arg\"");
@@ -44,8 +43,7 @@ void RunCall(const Action& a) {
 void RunSet(const Action& a) {
   GameObject* go = RequireObject(a);
   const std::string& name = a.data["set"].get_ref<const std::string&>();
-  Component* target = RequireComponent(
-      a, go, [&](const TypeInfo& t) { return t.FindField(name) != nullptr; }, "field " + Quote(name));
+  Component* target = RequireMember(a, go, MemberKind::Field, name);
   const FieldInfo* field = target->GetType().FindField(name);
   ReadContext ctx = ActionContext(a, target, name);
   // Field readers take the component's address as their owner, as the
@@ -133,7 +131,7 @@ void RunPrint(const Action& a) {
   std::vector<GameObject*> objects;
   for (const std::string& target : PrintTargets(a)) {
     GameObject* go = FindObject(target);
-    if (!go) throw ActionError("no object " + Quote(target));
+    if (!go) throw ActionError(NoObjectMessage(target));
     objects.push_back(go);
   }
   std::vector<std::string> lines;
@@ -142,8 +140,7 @@ void RunPrint(const Action& a) {
     bool first = true;
     for (const auto& f : a.data["fields"]) {
       const std::string& name = f.get_ref<const std::string&>();
-      Component* c = RequireComponent(
-          a, go, [&](const TypeInfo& t) { return t.FindField(name) != nullptr; }, "field " + Quote(name));
+      Component* c = RequireMember(a, go, MemberKind::Field, name);
       const FieldInfo* field = c->GetType().FindField(name);
       line += (first ? " " : ", ") + name + " " + PrintValue(field->write(static_cast<const void*>(c)));
       first = false;
@@ -209,7 +206,7 @@ std::string ActionKindList() {
 GameObject* RequireObject(const Action& action) {
   if (action.object.empty()) throw ActionError("needs \"object\"");
   GameObject* go = FindObject(action.object);
-  if (!go) throw ActionError("no object " + Quote(action.object));
+  if (!go) throw ActionError(NoObjectMessage(action.object));
   return go;
 }
 
@@ -228,6 +225,38 @@ Component* RequireComponent(const Action& action, GameObject* go, const std::fun
   for (auto& c : go->components())
     if (has(c->GetType())) return c.get();
   throw ActionError("no component of " + Quote(path) + " has " + std::string(what));
+}
+
+Component* RequireMember(const Action& action, GameObject* go, MemberKind kind, const std::string& name) {
+  const bool field = kind == MemberKind::Field;
+  try {
+    return RequireComponent(
+        action, go,
+        [&](const TypeInfo& t) { return field ? t.FindField(name) != nullptr : t.FindMethod(name) != nullptr; },
+        (field ? "field " : "operation ") + Quote(name));
+  } catch (const ActionError& e) {
+    // Point the miss at what the object does have: its component types for
+    // an unknown one, else the fields or operations of the components looked
+    // at.
+    const TypeInfo* only = action.component.empty() ? nullptr : TypeRegistry::Find(action.component);
+    std::vector<std::string> names;
+    for (auto& c : go->components()) {
+      const TypeInfo& t = c->GetType();
+      if (!action.component.empty() && !only) {
+        names.push_back(t.fullName);
+        names.push_back(t.shortName);
+      } else if (!only || t.IsA(*only)) {
+        for (const TypeInfo* b = &t; b; b = b->base) {
+          if (field)
+            for (const FieldInfo& f : b->fields) names.push_back(f.name);
+          else
+            for (const MethodInfo& m : b->methods) names.push_back(m.name);
+        }
+      }
+    }
+    const std::string wanted = !action.component.empty() && !only ? action.component : name;
+    throw ActionError(e.what() + DidYouMean(NearestNames(wanted, names)));
+  }
 }
 
 ReadContext ActionContext(const Action& action, const Component* target, std::string field) {

@@ -66,6 +66,12 @@ GameObject* RequireObject(const Action& action);
 // Throws ActionError.
 Component* RequireComponent(const Action& action, GameObject* go,
                             const std::function<bool(const TypeInfo&)>& has, std::string_view what);
+// Whether RequireMember looks for a field or an operation.
+enum class MemberKind { Field, Operation };
+// RequireComponent for the component that has the field or operation
+// `name`; a miss names the nearest ones the object has (or, for an unknown
+// "component", the nearest of its component types). Throws ActionError.
+Component* RequireMember(const Action& action, GameObject* go, MemberKind kind, const std::string& name);
 // A read context for values in the action: references resolve against the
 // live scene (FindObject), at once; errors name the action, object,
 // component and `field`.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <filesystem>
 
+#include "platform/store/files.h"
 #include "platform/text/format.h"
+#include "runner/object_lookup.h"
 #include "runner/quote.h"
 
 namespace engine::runner {
@@ -32,7 +35,9 @@ Options:
                          $KESTRUNE_DATA)
   --device KEY=VALUE     a device setting; repeatable. Keys: region, version,
                          platform (editor|desktop|android|ios), screen-width,
-                         screen-height, refresh-rate, quality-level
+                         screen-height, refresh-rate, quality-level; region
+                         defaults to the locale's (LC_ALL, else LANG: en_GB.UTF-8
+                         gives GB), else US
   --script FILE          timed actions to run (as given, else relative to the
                          data root)
   --report FILE          write a JSON report at the end and at each snapshot
@@ -145,7 +150,54 @@ bool IsWholeNumber(const std::string& s) {
          });
 }
 
+// ---- parse errors ----
+
+// What a value looks like that is really the next option: "--scene --frames
+// 3" lost the scene. A value that starts with "--" is written inline
+// ("--script=--odd.json").
+bool IsOptionWord(const std::string& word) { return word.rfind("--", 0) == 0 || word == "-h"; }
+
+std::string UnknownOption(const std::string& arg, const std::string& name) {
+  const std::string asOption = name.rfind("-", 0) == 0 ? name : "--" + name;
+  return "unknown option " + Quote(arg) + DidYouMean(NearestNames(asOption, OptionNames()));
+}
+
 }  // namespace
+
+std::vector<std::string> OptionNames() {
+  // Read from the help text, so that an option is offered as soon as it is
+  // documented.
+  std::vector<std::string> names;
+  const std::string help = kHelp;
+  for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+    const size_t start = at + 3;
+    const size_t end = help.find_first_of(" \n=", start);
+    std::string name = help.substr(start, end - start);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+void CheckOutputFile(const std::string& option, const std::string& file) {
+  // Output folders are not made on the quiet: a typo in one would scatter
+  // reports over new folders. The folder named, and the one a link leads
+  // to, must exist.
+  auto requireFolder = [&](const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) return;  // the working directory
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return;
+    const bool exists = std::filesystem::exists(folder, ec);
+    throw UsageError(option + " " + file + ": " +
+                     (exists ? Quote(folder.string()) + " is not a folder"
+                             : "the folder " + Quote(folder.string()) + " does not exist"));
+  };
+  requireFolder(file);
+  std::string why;
+  const std::optional<std::string> target = Files::WriteTarget(file, why);
+  if (!target) throw UsageError(option + " " + file + ": " + why);
+  requireFolder(*target);
+}
 
 Options ParseArgs(const std::vector<std::string>& args) {
   Options o;
@@ -165,6 +217,9 @@ Options ParseArgs(const std::vector<std::string>& args) {
     auto value = [&]() -> std::string {
       if (inlineValue) return *inlineValue;
       if (i + 1 >= args.size()) throw UsageError(name + ": needs a value");
+      if (IsOptionWord(args[i + 1]))
+        throw UsageError(name + ": needs a value, got the option " + Quote(args[i + 1]) + " (a value that starts with " +
+                         "-- is written " + name + "=VALUE)");
       return args[++i];
     };
     if (name == "--scene") {
@@ -210,6 +265,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
     } else if (name == "--report") {
       o.report = value();
       if (o.report.empty()) throw UsageError("--report: needs a file");
+      CheckOutputFile(name, o.report);
     } else if (name == "--snapshot-at") {
       std::string list = value();
       size_t start = 0;
@@ -230,7 +286,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
       o.logFilters.push_back(value());
       if (o.logFilters.back().empty()) throw UsageError("--log-filter: needs a text");
     } else {
-      throw UsageError("unknown option " + Quote(args[i]));
+      throw UsageError(UnknownOption(args[i], name));
     }
   }
   if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");

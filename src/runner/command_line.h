@@ -60,6 +60,15 @@ class UsageError : public std::runtime_error {
 // UsageError. With --help the other arguments are not looked at.
 Options ParseArgs(const std::vector<std::string>& args);
 
+// The options the help text lists ("--scene", "--seconds", ...), in its
+// order; unknown options are measured against them.
+std::vector<std::string> OptionNames();
+
+// Every option that names a file the run writes checks it with this when it
+// is read: the file must be one the atomic write may replace or create, in a
+// folder that exists. Throws UsageError naming the option, the file and why.
+void CheckOutputFile(const std::string& option, const std::string& file);
+
 // Times are compared with a little slack so that an action at 0.1 s is due
 // on the frame that starts at 6/60 s even when the division rounds down.
 inline constexpr double kTimeSlack = 1e-9;  // s

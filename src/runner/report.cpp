@@ -444,8 +444,7 @@ bool Report::WritePiece(const Piece& p, const std::function<bool(std::string_vie
 bool Report::Write() const {
   if (sink_->failed()) return false;
   // Game text need not be valid UTF-8; a report is better than none.
-  fs::path parent = fs::path(file_).parent_path();
-  if (!parent.empty()) Files::CreateDirectories(parent.string());
+  // The folder was checked with the command line; it is never made here.
   return Files::WriteAtomicStreamed(file_, [&](const std::function<bool(std::string_view)>& write) {
     if (!write("{\n  \"final\": ")) return false;
     if (final_ ? !WritePiece(*final_, write) : !write("null")) return false;

@@ -56,8 +56,8 @@ class Report {
   void SetFinal();
   // Records why the run stopped.
   void SetError(const std::string& message);
-  // Writes the file through the atomic write (its folder made if need be);
-  // true when it is written.
+  // Writes the file through the atomic write, into a folder that must
+  // exist; true when it is written.
   bool Write() const;
 
  private:

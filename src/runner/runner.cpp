@@ -95,6 +95,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // A fresh process state, so that runs in one process do not see each other.
   Engine::Get().Reset();
   Device() = DeviceInfo{};
+  // A player's phone knows its region; here the machine's locale stands in
+  // for it, and --device region= still wins.
+  Device().regionCode = LocaleRegionCode();
   for (auto& kv : o.devices) {
     size_t eq = kv.find('=');
     std::string error;

@@ -94,12 +94,39 @@ Script ParseScript(const nlohmann::json& data, const std::string& file) {
   return script;
 }
 
+namespace {
+
+// Why `path` gives no script, in a few words.
+std::string WhyUnreadable(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return "no such file";
+  if (fs::is_directory(status)) return "a folder, not a file";
+  if (!fs::is_regular_file(status)) return "not a regular file";
+  return "cannot be opened for reading";
+}
+
+// "tried '/here/x.json' (no such file) and, in the data root,
+// '/data/x.json' (no such file)": every place ReadScript looked.
+std::string PlacesTried(const std::string& file) {
+  std::error_code ec;
+  const std::string given = fs::absolute(file, ec).string();
+  std::string s = "tried " + Quote(given) + " (" + WhyUnreadable(file) + ")";
+  if (fs::path(file).is_relative()) {
+    const std::string inRoot = Data::Resolve(file);
+    s += " and, in the data root, " + Quote(inRoot) + " (" + WhyUnreadable(inRoot) + ")";
+  }
+  return s;
+}
+
+}  // namespace
+
 Script ReadScript(const std::string& file) {
   std::string path = file;
   if (!Files::Exists(path) && fs::path(file).is_relative() && Files::Exists(Data::Resolve(file)))
     path = Data::Resolve(file);
   auto bytes = Files::ReadAllBytes(path);
-  if (!bytes) throw ActionError(file + ": cannot read the script");
+  if (!bytes) throw ActionError(file + ": cannot read the script: " + PlacesTried(file));
   nlohmann::json data;
   // An action and its values are copied and written out whole, which
   // recurses into them: a script deeper than a field value may be is refused

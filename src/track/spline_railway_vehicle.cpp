@@ -150,6 +150,7 @@ float SplineRailwayVehicle::NormalizedEngineRPM() const {
 void SplineRailwayVehicle::Awake() { dataManager.SetFromComponentOn(gameObject()); }
 
 void SplineRailwayVehicle::Start() {
+  SplineTrainsManager::WarnIfMissing(this);
   // Scenes without clickable icons (depot previews, tests) have no registry.
   if (motor && TrackHooks::registerLocoIcon) TrackHooks::registerLocoIcon(this);
 }

@@ -24,6 +24,7 @@
 #include "platform/media/audio.h"
 #include "platform/spline/spline.h"
 #include "platform/store/files.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui.h"
 #include "runner/runner.h"
 #include "track/engine_id.h"
@@ -48,6 +49,13 @@ class RegionScene : public enginetest::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Data::SetRoot(kData);
+    // The region's settings applier reads and sets the player's store: a
+    // store of the test's own, never the user's.
+    engine::PlayerPrefs::Open(root_ + "/prefs.sqlite");
+  }
+  void TearDown() override {
+    engine::PlayerPrefs::Close();
+    EngineTest::TearDown();
   }
 
   void LoadRegion() {
@@ -251,7 +259,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const int code =
       engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "122",
                            "--seed", "1", "--script", kData + "/scripts/region.json", "--report", report,
-                           "--snapshot-at", "0.2,1.2,3,20,50,76.2,87.2,109"},
+                           "--snapshot-at", "0.2,1.2,3,20,50,76.2,87.2,109", "--device", "region=GB"},
                           out, err);
   ASSERT_EQ(code, 0) << err.str();
   // The run stops before the story's ending (its own test below): only
@@ -313,7 +321,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
 
   // The player drove with the HUD's sliders and horn button; the locomotive
   // took what they said, and the HUD read it back in metric units (the
-  // region scene has no settings applier, so nothing chose imperial).
+  // region's settings applier chose them on this first start in GB).
   const std::string number = fields(r["final"], "Diesel Locomotive", "Ostrevan.Kestrune.EngineID")["id"];
   const std::string controls = "HUD/Train Controls/Driving Panel/Controls/";
   const std::string gauges = "HUD/Gauges/";
