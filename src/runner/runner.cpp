@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -20,6 +22,8 @@
 #include "runner/command_line.h"
 #include "runner/quote.h"
 #include "runner/report.h"
+#include "runner/listing.h"
+#include "runner/seeing.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +118,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                  << ": after the last frame of the run; not run\n";
   }
 
+  // The trace, the picture and the progress line: their files are checked
+  // before anything loads, so a bad one leaves nothing behind.
+  Watchers watchers(o, &err == &std::cerr && ::isatty(STDERR_FILENO), err);
+  if (std::string bad = watchers.CheckPaths(); !bad.empty()) {
+    Message(err) << bad << "\n";
+    return 2;
+  }
+
   Session session;
   if (!o.dataDir.empty()) {
     Files::SetPersistentDataPath(o.dataDir);
@@ -135,6 +147,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Message(err) << "cannot load the scene: " << error << "\n";
     return 1;
   }
+  if (o.list) {
+    std::fflush(stdout);
+    ListScene(out);
+    out.flush();
+    return 0;
+  }
+  if (std::string bad = watchers.Start(); !bad.empty()) {
+    Message(err) << bad << "\n";
+    return 2;
+  }
 
   Report report(o.report);
   auto write = [&]() {
@@ -144,6 +166,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   };
   auto stop = [&](const std::string& message) {
     Message(err) << message << "\n";
+    watchers.Finish();
     if (!o.report.empty()) {
       report.SetFinal(session.log());
       report.SetError(message);
@@ -184,11 +207,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const std::exception& e) {
       return stop("frame " + std::to_string(frame + 1) + ": " + e.what());
     }
+    watchers.AfterFrame(static_cast<double>(frame + 1) / o.fps);
     if (!takeSnapshots(static_cast<double>(frame + 1) / o.fps)) return 1;
   }
 
   report.SetFinal(session.log());
   if (!write()) return 1;
+  if (!watchers.Finish()) return 1;
   PlayerPrefs::Close();
   std::fflush(stdout);
   out << "Ran " << frames << " frames (" << text::Format(static_cast<double>(frames) / o.fps, "0.###") << " s) of scene '"
