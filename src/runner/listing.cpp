@@ -10,6 +10,7 @@
 #include "platform/data/scene.h"
 #include "platform/text/format.h"
 #include "platform/ui/ui.h"
+#include "runner/actions.h"
 #include "runner/object_lookup.h"
 
 namespace engine::runner {
@@ -18,18 +19,9 @@ namespace {
 
 constexpr size_t kMaxValueText = 72;  // characters of a value shown on its line
 
-// A value as a script would write it, cut short when long: references by
-// the referred object's path, float fields as the float reads.
+// A value as a print line shows it, cut short when long.
 std::string ValueText(const nlohmann::json& v) {
-  std::string s;
-  if (v.is_null())
-    s = "none";
-  else if (v.is_object() && v.contains("ref") && v["ref"].is_string())
-    s = v["ref"].get<std::string>();
-  else if (v.is_number_float() && static_cast<double>(static_cast<float>(v.get<double>())) == v.get<double>())
-    s = text::General(static_cast<float>(v.get<double>()));
-  else
-    s = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string s = PrintValue(v);
   if (s.size() > kMaxValueText) s = s.substr(0, kMaxValueText - 3) + "...";
   return s;
 }

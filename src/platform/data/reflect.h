@@ -41,6 +41,7 @@ std::string FieldTypeName() {
   else if constexpr (requires { typename F::value_type; requires std::is_same_v<F, std::vector<typename F::value_type>>; })
     return "list of " + FieldTypeName<typename F::value_type>();
   else if constexpr (Reflectable<F>) return "record";
+  else if constexpr (requires(const F& f) { f.asset; f.path(); }) return "template";
   // A reference to a type of a layer above, known here only by declaration.
   else if constexpr (requires(const F& f) { f.component(); }) return "reference";
   else if constexpr (requires(const F& f) { { f.get() } -> std::convertible_to<const Object*>; }) {
