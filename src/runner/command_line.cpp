@@ -45,8 +45,9 @@ Options:
   --trace-fields F1,F2   fields to trace, each from the first component of the
                          object that has it; repeatable (needs --trace)
   --trace-every S        seconds between rows, more than 0 (default: 0.5)
-  --trace-objects A,B    objects to trace, named as scripts name them; repeatable
-                         (default: every rail vehicle, spawned ones included)
+  --trace-objects A,B    objects to trace, named as scripts name them;
+                         repeatable (default: every rail vehicle, spawned ones
+                         included)
   --picture FILE.svg     draw the scene from above at the end of the run: track
                          sections, switch routes, buffer stops, vehicles, the
                          locomotives' paths, couplings and derailments
