@@ -35,6 +35,7 @@ constexpr float kSameMarkDistance = 8;  // m
 constexpr double kWreckTime = 1;        // s
 constexpr float kWreckDistance = 100;   // m
 
+constexpr float kTrailStep = 0.5f;      // m a locomotive moves before its path gets a point
 constexpr float kVehicleWidth = 3;      // m, drawn
 constexpr float kMinVehicleLength = 6;  // m, drawn when the data gives none
 constexpr double kMapSize = 1400;       // px, the longer side of the map
@@ -207,7 +208,9 @@ void Picture::SampleTrails() {
       trails_.push_back({Ref<GameObject>(go), ObjectLabel(go), {}});
       it = trails_.end() - 1;
     }
-    it->points.push_back(go->transform()->position());
+    // A standing train adds nothing to its path.
+    const Vector3 p = go->transform()->position();
+    if (it->points.empty() || Vector3::Distance(it->points.back(), p) >= kTrailStep) it->points.push_back(p);
   }
 }
 
