@@ -41,7 +41,8 @@ void ListObject(std::ostream& out, GameObject* go, int depth) {
     if (!c->enabled()) out << " (disabled)";
     std::string ops;
     for (const TypeInfo* t = &type; t; t = t->base)
-      for (const MethodInfo& m : t->methods) ops += (ops.empty() ? "" : ", ") + m.name + (m.argCount ? "(" + m.argTypeName + ")" : "");
+      for (const MethodInfo& m : t->methods)
+        ops += (ops.empty() ? "" : ", ") + m.name + (m.argCount ? "(" + m.argTypeName + ")" : "");
     if (!ops.empty()) out << "  operations: " << ops;
     out << "\n";
     for (const FieldInfo* f : type.AllFields()) {

@@ -32,8 +32,8 @@ constexpr const char* kSwitchType = "Ostrevan.Kestrune.SplineRailSwitch";
 // one coupling.
 constexpr float kSameMarkDistance = 8;  // m
 // The wreck leaving its train parts couplers; those are not uncouplings.
-constexpr double kWreckTime = 1;        // s
-constexpr float kWreckDistance = 100;   // m
+constexpr double kWreckTime = 1;       // s
+constexpr float kWreckDistance = 100;  // m
 
 constexpr float kTrailStep = 0.5f;      // m a locomotive moves before its path gets a point
 constexpr float kVehicleWidth = 3;      // m, drawn
@@ -83,11 +83,20 @@ std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -120,9 +129,9 @@ class Labels {
   // one that overlaps least.
   Box Place(double x, double y, const std::string& text, double size) {
     const double w = 0.56 * size * static_cast<double>(text.size()), h = size;
-    static const double kOffsets[][2] = {{8, -6},  {8, 16},  {-8, -6}, {-8, 16}, {8, -22}, {8, 32},
-                                         {-8, -22}, {-8, 32}, {8, -38}, {8, 48}, {-8, -38}, {-8, 48},
-                                         {8, -54}, {8, 64},  {-8, -54}, {-8, 64}};
+    static const double kOffsets[][2] = {{8, -6},   {8, 16},  {-8, -6},  {-8, 16}, {8, -22},  {8, 32},
+                                         {-8, -22}, {-8, 32}, {8, -38},  {8, 48},  {-8, -38}, {-8, 48},
+                                         {8, -54},  {8, 64},  {-8, -54}, {-8, 64}};
     Box best{};
     double bestOverlap = 1e300;
     for (auto& o : kOffsets) {
@@ -147,13 +156,13 @@ class Labels {
   void Block(double x, double y, double r) { placed_.push_back({x - r, y - r, x + r, y + r}); }
 
  private:
-  double width_, height_;  // px
+  double width_, height_;    // px
   std::vector<Box> placed_;  // no unit
 };
 
 std::string TextAt(const Labels::Box& b, const std::string& text, const char* cls, double size) {
-  return "<text class=\"" + std::string(cls) + "\" x=\"" + Num(b.x0) + "\" y=\"" + Num(b.y1 - 2) +
-         "\" font-size=\"" + Num(size) + "\">" + Escape(text) + "</text>\n";
+  return "<text class=\"" + std::string(cls) + "\" x=\"" + Num(b.x0) + "\" y=\"" + Num(b.y1 - 2) + "\" font-size=\"" +
+         Num(size) + "\">" + Escape(text) + "</text>\n";
 }
 
 std::string LeaderTo(const Labels::Box& b, double x, double y) {
@@ -230,8 +239,9 @@ void Picture::PollCouplers(double now, bool report) {
     it->second.coupled = coupled;
     if (!report) continue;
     const Vector3 at = c->transform()->position();
-    if (!coupled && (Derailed(FindAbove(c->gameObject(), derailerType_)) ||
-                     (now - lastDerailment_ <= kWreckTime && Vector3::Distance(at, lastDerailmentAt_) <= kWreckDistance)))
+    if (!coupled &&
+        (Derailed(FindAbove(c->gameObject(), derailerType_)) ||
+         (now - lastDerailment_ <= kWreckTime && Vector3::Distance(at, lastDerailmentAt_) <= kWreckDistance)))
       continue;
     const Mark::Kind kind = coupled ? Mark::Coupling : Mark::Uncoupling;
     bool same = std::any_of(found.begin(), found.end(), [&](const Mark& m) {
@@ -310,8 +320,8 @@ std::string Picture::Svg() const {
     const nlohmann::json conditions = Read(sw, "switchConditions");
     if (!conditions.is_array()) continue;
     for (size_t i = 0; i < conditions.size(); ++i) {
-      GameObject* rail = conditions[i].is_object() && conditions[i].contains("rail") ? Referred(conditions[i]["rail"])
-                                                                                    : nullptr;
+      GameObject* rail =
+          conditions[i].is_object() && conditions[i].contains("rail") ? Referred(conditions[i]["rail"]) : nullptr;
       const bool isCurrent = current.is_number_integer() && current.get<long long>() == static_cast<long long>(i);
       if (rail) routes.emplace_back(rail, isCurrent);
     }
@@ -399,8 +409,9 @@ std::string Picture::Svg() const {
     const Transform* t = b->transform();
     Vector3 p = t->position(), r = t->right();
     const Vector3 a = p + r * 2.5f, z = p - r * 2.5f;
-    svg += "<line class=\"buffer\" data-name=\"" + Escape(ObjectLabel(b->gameObject())) + "\" x1=\"" + Num(view.X(a.x)) +
-           "\" y1=\"" + Num(view.Y(a.z)) + "\" x2=\"" + Num(view.X(z.x)) + "\" y2=\"" + Num(view.Y(z.z)) + "\"/>\n";
+    svg += "<line class=\"buffer\" data-name=\"" + Escape(ObjectLabel(b->gameObject())) + "\" x1=\"" +
+           Num(view.X(a.x)) + "\" y1=\"" + Num(view.Y(a.z)) + "\" x2=\"" + Num(view.X(z.x)) + "\" y2=\"" +
+           Num(view.Y(z.z)) + "\"/>\n";
     labels.Block(view.X(p.x), view.Y(p.z), 6);
   }
   svg += "</g>\n<g id=\"vehicles\">\n";
@@ -434,12 +445,12 @@ std::string Picture::Svg() const {
     const double x = view.X(m.at.x), y = view.Y(m.at.z);
     static const char* kClass[] = {"coupling", "uncoupling", "derailment"};
     if (m.kind == Mark::Derailment) {
-      svg += "<path class=\"derail-x\" d=\"M" + Num(x - 8) + " " + Num(y - 8) + " L" + Num(x + 8) + " " +
-             Num(y + 8) + " M" + Num(x + 8) + " " + Num(y - 8) + " L" + Num(x - 8) + " " + Num(y + 8) +
-             "\" stroke=\"#d62728\" stroke-width=\"4\"/>\n";
+      svg += "<path class=\"derail-x\" data-time=\"" + text::General(m.time) + "\" d=\"M" + Num(x - 8) + " " +
+             Num(y - 8) + " L" + Num(x + 8) + " " + Num(y + 8) + " M" + Num(x + 8) + " " + Num(y - 8) + " L" +
+             Num(x - 8) + " " + Num(y + 8) + "\" stroke=\"#d62728\" stroke-width=\"4\"/>\n";
     } else {
-      svg += "<circle class=\"mark " + std::string(kClass[m.kind]) + "\" cx=\"" + Num(x) + "\" cy=\"" + Num(y) +
-             "\" r=\"6\"/>\n";
+      svg += "<circle class=\"mark " + std::string(kClass[m.kind]) + "\" data-time=\"" + text::General(m.time) +
+             "\" cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"6\"/>\n";
     }
     labels.Block(x, y, 9);
   }
@@ -452,14 +463,13 @@ std::string Picture::Svg() const {
   }
   for (const Mark& m : marks_) {
     const double x = view.X(m.at.x), y = view.Y(m.at.z);
-    std::string text = m.kind == Mark::Coupling     ? "coupled " + Seconds(m.time)
-                       : m.kind == Mark::Uncoupling ? "uncoupled " + Seconds(m.time)
-                                                    : "derailed " + Seconds(m.time) + ": " + m.reason + " (" +
-                                                          m.vehicles + ")";
+    std::string text = m.kind == Mark::Coupling ? "coupled " + Seconds(m.time)
+                       : m.kind == Mark::Uncoupling
+                           ? "uncoupled " + Seconds(m.time)
+                           : "derailed " + Seconds(m.time) + ": " + m.reason + " (" + m.vehicles + ")";
     const double size = m.kind == Mark::Derailment ? kFont + 1 : kFont - 1;
     const Labels::Box b = labels.Place(x, y, text, size);
-    markLabels += LeaderTo(b, x, y) +
-                  TextAt(b, text, m.kind == Mark::Derailment ? "derail-label" : "mark-label", size);
+    markLabels += LeaderTo(b, x, y) + TextAt(b, text, m.kind == Mark::Derailment ? "derail-label" : "mark-label", size);
   }
   svg += "</g>\n<g id=\"labels\">\n" + vehicleLabels + markLabels;
   for (auto& s : sections) {
@@ -471,13 +481,17 @@ std::string Picture::Svg() const {
   }
   svg += "</g>\n";
 
+  if (sections.empty() && vehicles.empty())
+    svg += "<text x=\"" + Num(kMargin) + "\" y=\"" + Num(kMargin + 20) +
+           "\" font-size=\"14\" fill=\"#777\">no track and no rail vehicles in this scene</text>\n";
+
   // The legend, right of the map.
   const double lx = mapW + 2 * kMargin, ly = kMargin;
   svg += "<g id=\"legend\" transform=\"translate(" + Num(lx) + " " + Num(ly) + ")\">\n";
   svg += "<rect x=\"-12\" y=\"-24\" width=\"" + Num(kLegendWidth - 20) +
          "\" height=\"360\" fill=\"#fff\" stroke=\"#ccc\"/>\n";
-  svg += "<text x=\"0\" y=\"0\" font-size=\"16\" font-weight=\"bold\">" +
-         Escape(SceneManager::GetActiveScene().name) + " at " + Seconds(Engine::Get().clock.time) + "</text>\n";
+  svg += "<text x=\"0\" y=\"0\" font-size=\"16\" font-weight=\"bold\">" + Escape(SceneManager::GetActiveScene().name) +
+         " at " + Seconds(Engine::Get().clock.time) + "</text>\n";
   double row = 28;
   auto item = [&](const std::string& sample, const std::string& text) {
     svg += "<g transform=\"translate(0 " + Num(row) + ")\">" + sample + "<text x=\"44\" y=\"5\" font-size=\"13\">" +
@@ -504,7 +518,8 @@ std::string Picture::Svg() const {
          "\" y2=\"0\" stroke=\"#111\" stroke-width=\"2\"/><text x=\"0\" y=\"18\" font-size=\"13\">" +
          text::General(bar) + " m</text></g>\n";
   row += 38;
-  svg += "<text x=\"0\" y=\"" + Num(row) + "\" font-size=\"12\" fill=\"#555\">seen from above: x to the right, z up</text>\n";
+  svg += "<text x=\"0\" y=\"" + Num(row) +
+         "\" font-size=\"12\" fill=\"#555\">seen from above: x to the right, z up</text>\n";
   svg += "</g>\n</svg>\n";
   return svg;
 }

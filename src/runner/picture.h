@@ -49,10 +49,10 @@ class Picture {
 
   struct Mark {
     enum Kind { Coupling, Uncoupling, Derailment } kind;  // no unit
-    double time;  // s of the run
-    Vector3 at;   // m, world
-    std::string reason;  // why a derailment happened; no unit
-    std::string vehicles;  // the derailed vehicles, comma-separated; no unit
+    double time;                                          // s of the run
+    Vector3 at;                                           // m, world
+    std::string reason;                                   // why a derailment happened; no unit
+    std::string vehicles;                                 // the derailed vehicles, comma-separated; no unit
   };
   const std::vector<Mark>& marks() const { return marks_; }
 
@@ -73,20 +73,20 @@ class Picture {
   void PollDerailers(double now);
   bool Derailed(const Component* derailer) const;
 
-  std::string file_;  // as named by --picture; no unit
-  const TypeInfo* vehicleType_ = nullptr;   // no unit: each absent when the program lacks it
-  const TypeInfo* couplerType_ = nullptr;   // no unit
-  const TypeInfo* derailerType_ = nullptr;  // no unit
-  const FieldInfo* motorField_ = nullptr;   // no unit
-  const FieldInfo* partnerField_ = nullptr; // no unit
-  const FieldInfo* derailedField_ = nullptr;  // no unit
-  std::vector<Trail> trails_;  // no unit
+  std::string file_;                                             // as named by --picture; no unit
+  const TypeInfo* vehicleType_ = nullptr;                        // no unit: each absent when the program lacks it
+  const TypeInfo* couplerType_ = nullptr;                        // no unit
+  const TypeInfo* derailerType_ = nullptr;                       // no unit
+  const FieldInfo* motorField_ = nullptr;                        // no unit
+  const FieldInfo* partnerField_ = nullptr;                      // no unit
+  const FieldInfo* derailedField_ = nullptr;                     // no unit
+  std::vector<Trail> trails_;                                    // no unit
   std::unordered_map<const Component*, CouplerState> couplers_;  // no unit
-  std::vector<Ref<Component>> derailed_;  // derailers seen derailed; no unit
-  std::vector<Mark> marks_;  // in time order; no unit
-  std::shared_ptr<Sink> sink_;  // the log lines the picture listens for; no unit
-  long long trailSamples_ = 0;  // no unit: the next sample is due at trailSamples_ x kTrailEvery s
-  uint64_t destructions_ = 0;   // no unit: Object::destructionCount() at the last coupler poll
+  std::vector<Ref<Component>> derailed_;                         // derailers seen derailed; no unit
+  std::vector<Mark> marks_;                                      // in time order; no unit
+  std::shared_ptr<Sink> sink_;                                   // the log lines the picture listens for; no unit
+  long long trailSamples_ = 0;    // no unit: the next sample is due at trailSamples_ x kTrailEvery s
+  uint64_t destructions_ = 0;     // no unit: Object::destructionCount() at the last coupler poll
   double lastDerailment_ = -1e9;  // s of the run
   Vector3 lastDerailmentAt_;      // m, world
 };

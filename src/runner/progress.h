@@ -25,11 +25,11 @@ class Progress {
   void Finish() {}
 
  private:
-  double total_;   // s of the run in all
-  std::ostream& out_;  // no unit
-  Clock clock_;    // no unit
+  double total_;                                // s of the run in all
+  std::ostream& out_;                           // no unit
+  Clock clock_;                                 // no unit
   std::chrono::steady_clock::time_point next_;  // wall time of the next line
-  int framesToCheck_ = 0;  // frames until the clock is read again; no unit
+  int framesToCheck_ = 0;                       // frames until the clock is read again; no unit
 };
 
 }  // namespace engine::runner

@@ -28,7 +28,8 @@ std::string CheckOutputPath(const std::string& path) {
   fs::path targetFolder = fs::path(*target).parent_path();
   if (targetFolder.empty()) targetFolder = ".";
   if (!fs::is_directory(targetFolder, ec)) return "no folder " + Quote(targetFolder.string());
-  if (::access(targetFolder.c_str(), W_OK) != 0) return "the folder " + Quote(targetFolder.string()) + " is not writable";
+  if (::access(targetFolder.c_str(), W_OK) != 0)
+    return "the folder " + Quote(targetFolder.string()) + " is not writable";
   return "";
 }
 

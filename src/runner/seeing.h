@@ -44,12 +44,12 @@ class Watchers {
   bool Finish();
 
  private:
-  const Options& options_;             // no unit
-  std::ostream& err_;                  // no unit
-  std::unique_ptr<Tracer> tracer_;     // null without --trace; no unit
-  std::unique_ptr<Picture> picture_;   // null without --picture; no unit
-  std::unique_ptr<Progress> progress_; // null when not shown; no unit
-  bool finished_ = false;              // no unit
+  const Options& options_;              // no unit
+  std::ostream& err_;                   // no unit
+  std::unique_ptr<Tracer> tracer_;      // null without --trace; no unit
+  std::unique_ptr<Picture> picture_;    // null without --picture; no unit
+  std::unique_ptr<Progress> progress_;  // null when not shown; no unit
+  bool finished_ = false;               // no unit
 };
 
 }  // namespace engine::runner

@@ -19,8 +19,8 @@ namespace {
 
 // Rows are handed to the writer once this much is buffered; the buffer is
 // reserved with room for a long row beyond it, so appending never grows it.
-constexpr size_t kFlushAt = size_t{1} << 16;     // bytes
-constexpr size_t kBufferRoom = kFlushAt * 2;     // bytes
+constexpr size_t kFlushAt = size_t{1} << 16;  // bytes
+constexpr size_t kBufferRoom = kFlushAt * 2;  // bytes
 
 void AppendChars(std::string& out, double v) {
   char text[32];

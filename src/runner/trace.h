@@ -37,27 +37,27 @@ class Tracer {
 
  private:
   struct Traced {
-    Ref<GameObject> object;  // no unit
-    std::string label;       // the object's label, ready for a CSV cell; no unit
-    std::vector<Ref<Component>> owners;       // per traced field, the component that has it, or absent; no unit
-    std::vector<const FieldInfo*> fields;     // per traced field, its registration, or null; no unit
+    Ref<GameObject> object;                // no unit
+    std::string label;                     // the object's label, ready for a CSV cell; no unit
+    std::vector<Ref<Component>> owners;    // per traced field, the component that has it, or absent; no unit
+    std::vector<const FieldInfo*> fields;  // per traced field, its registration, or null; no unit
   };
   Traced& Entry(GameObject* go);
   void WriteRow(const Traced& t, double now);
   void Flush();
 
-  std::string file_;                  // as named by --trace; no unit
-  std::vector<std::string> fieldNames_;  // no unit
-  double every_;                      // s between an object's rows
-  std::vector<std::string> objectNames_;  // no unit
-  std::vector<Ref<GameObject>> named_;    // the named objects, found at start; no unit
-  const TypeInfo* vehicleType_ = nullptr;  // traced type when no objects are named; no unit
-  std::vector<Traced> entries_;          // every object traced so far; no unit
+  std::string file_;                                     // as named by --trace; no unit
+  std::vector<std::string> fieldNames_;                  // no unit
+  double every_;                                         // s between an object's rows
+  std::vector<std::string> objectNames_;                 // no unit
+  std::vector<Ref<GameObject>> named_;                   // the named objects, found at start; no unit
+  const TypeInfo* vehicleType_ = nullptr;                // traced type when no objects are named; no unit
+  std::vector<Traced> entries_;                          // every object traced so far; no unit
   std::unordered_map<const GameObject*, size_t> index_;  // object to its entry in entries_; no unit
-  long long taken_ = 0;                  // samples taken; the next is due at taken_ x every_ s; no unit
-  std::string buffer_;                   // rows not yet handed to the writer; no unit
-  Files::AtomicFileWriter writer_;              // no unit
-  bool failed_ = false;                  // an append failed; no unit
+  long long taken_ = 0;                                  // samples taken; the next is due at taken_ x every_ s; no unit
+  std::string buffer_;                                   // rows not yet handed to the writer; no unit
+  Files::AtomicFileWriter writer_;                       // no unit
+  bool failed_ = false;                                  // an append failed; no unit
 };
 
 }  // namespace engine::runner

@@ -67,11 +67,13 @@ class RegionSeeing : public enginetest::EngineTest {};
 TEST_F(RegionSeeing, TheDemosPictureAndTraceShowTheWholeRun) {
   const std::string picture = root_ + "/demo.svg", trace = root_ + "/demo.csv", report = root_ + "/report.json";
   std::ostringstream out, err;
-  const int code = engine::runner::Run(
-      {"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "140", "--seed", "1",
-       "--script", kData + "/scripts/region.json", "--report", report, "--picture", picture, "--trace", trace,
-       "--trace-fields", "velocity,fuel,health", "--trace-every", "0.5"},
-      out, err);
+  const int code = engine::runner::Run({"--data-root",   kData,  "--data-dir",     root_ + "/user",
+                                        "--scene",       "1",    "--seconds",      "140",
+                                        "--seed",        "1",    "--script",       kData + "/scripts/region.json",
+                                        "--report",      report, "--picture",      picture,
+                                        "--trace",       trace,  "--trace-fields", "velocity,fuel,health",
+                                        "--trace-every", "0.5"},
+                                       out, err);
   ASSERT_EQ(code, 0) << err.str();
   const json r = json::parse(*engine::Files::ReadAllBytes(report));
   std::vector<std::string> sectionPaths, vehicleNames;
@@ -89,15 +91,20 @@ TEST_F(RegionSeeing, TheDemosPictureAndTraceShowTheWholeRun) {
   std::vector<std::string> drawnSections, drawnVehicles, derailTexts;
   std::map<std::string, std::string> sectionClass;
   bool locomotivePath = false;
+  size_t couplings = 0, uncouplings = 0;
   for (const Element& e : elements) {
+    // The marks carry their time; the legend's samples do not.
+    const bool mark = e.attributes.count("data-time") > 0;
+    couplings += mark && HasClass(e, "coupling");
+    uncouplings += mark && HasClass(e, "uncoupling");
     if (e.name == "path" && HasClass(e, "section")) {
       drawnSections.push_back(e.attributes.at("data-name"));
       sectionClass[e.attributes.at("data-name")] = e.attributes.at("class");
     }
     if (e.name == "polygon" && HasClass(e, "vehicle")) drawnVehicles.push_back(e.attributes.at("data-name"));
     if (e.name == "text" && HasClass(e, "derail-label")) derailTexts.push_back(e.text);
-    locomotivePath = locomotivePath || (e.name == "path" && HasClass(e, "trail") &&
-                                        e.attributes.at("data-name") == "Diesel Locomotive");
+    locomotivePath = locomotivePath ||
+                     (e.name == "path" && HasClass(e, "trail") && e.attributes.at("data-name") == "Diesel Locomotive");
   }
   EXPECT_EQ(drawnSections, sectionPaths);
   EXPECT_EQ(drawnVehicles.size(), vehicleNames.size());
@@ -106,6 +113,11 @@ TEST_F(RegionSeeing, TheDemosPictureAndTraceShowTheWholeRun) {
   EXPECT_EQ(sectionClass["Track/Siding"], "section route current");
   EXPECT_EQ(sectionClass["Track/Spur"], "section route other");
   EXPECT_TRUE(locomotivePath);
+  // The train's own three couplings and the one onto the siding cars (which
+  // also couple to each other), and the parting from them; the wreck
+  // leaving its train is no uncoupling.
+  EXPECT_GE(couplings, 5u);
+  EXPECT_EQ(uncouplings, 1u);
   ASSERT_EQ(derailTexts.size(), 1u);
   EXPECT_NE(derailTexts[0].find("Too Fast On Curve"), std::string::npos) << derailTexts[0];
   EXPECT_NE(derailTexts[0].find("Diesel Locomotive"), std::string::npos) << derailTexts[0];
