@@ -204,6 +204,7 @@ void Picture::Start() {
   PollCouplers(0, false);
   SampleTrails();
   destructions_ = Object::destructionCount();
+  couplerCount_ = couplerType_ ? couplerType_->instances.size() : 0;
 }
 
 void Picture::SampleTrails() {
@@ -293,13 +294,17 @@ void Picture::PollDerailers(double now) {
 void Picture::AfterFrame(double now) {
   PollDerailers(now);
   // Couplers change partners rarely: they are looked at after a coupling
-  // line, after anything is destroyed (an uncoupling removes its icon) and
-  // at every sample.
+  // line, after anything is destroyed (an uncoupling removes its icon),
+  // when couplers come or go and at every sample.
+  // A coupler that joins (a spawned train) is looked at at once, so that
+  // its first coupling is seen.
   const bool sample = IsDue(static_cast<double>(trailSamples_) * kTrailEvery, now);
-  if (sink_->coupled || Object::destructionCount() != destructions_ || sample) {
+  const size_t couplerCount = couplerType_ ? couplerType_->instances.size() : 0;
+  if (sink_->coupled || Object::destructionCount() != destructions_ || couplerCount != couplerCount_ || sample) {
     PollCouplers(now, true);
     sink_->coupled = false;
     destructions_ = Object::destructionCount();
+    couplerCount_ = couplerCount;
   }
   if (sample) SampleTrails();
 }

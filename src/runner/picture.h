@@ -86,6 +86,7 @@ class Picture {
   std::vector<Mark> marks_;                                      // in time order; no unit
   std::shared_ptr<Sink> sink_;                                   // the log lines the picture listens for; no unit
   long long trailSamples_ = 0;    // no unit: the next sample is due at trailSamples_ x kTrailEvery s
+  size_t couplerCount_ = 0;  // no unit: live and freed couplers at the last coupler poll
   uint64_t destructions_ = 0;     // no unit: Object::destructionCount() at the last coupler poll
   double lastDerailment_ = -1e9;  // s of the run
   Vector3 lastDerailmentAt_;      // m, world

@@ -92,6 +92,9 @@ std::string Watchers::CheckPaths() const {
   }
   if (!options_.trace.empty() && options_.trace == options_.picture)
     return "--trace and --picture name the same file " + Quote(options_.trace);
+  for (auto [option, file] : files)
+    if (!file->empty() && *file == options_.report)
+      return std::string(option) + " and --report name the same file " + Quote(*file);
   return "";
 }
 

@@ -87,6 +87,7 @@ TEST_F(Runner, BadTraceAndPictureValuesStopBeforeTheRunAndWriteNothing) {
        "--picture: cannot write '" + out + "folder.svg': it is a directory, not a regular file"},
       {{"--picture", out + "same", "--trace", out + "same", "--trace-objects", "A"},
        "--trace and --picture name the same file"},
+      {{"--picture", root_ + "/out/report.json"}, "--picture and --report name the same file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--scene", "0", "--seconds", "1"};
