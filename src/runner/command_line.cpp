@@ -124,7 +124,8 @@ Trace file (--trace): a header line, then one row per traced object and
   those spawned during the run. A trace field that no traced object has, an
   object that does not exist or a trace or picture file that cannot be
   written (a missing folder, a directory) stops before the first frame with
-  exit status 2, and nothing is written.
+  exit status 2, and nothing is written. The trace and the picture are also
+  written when an action stops the run.
 
 Exit status: 0 when the run completes, 2 for a bad command line or script
 file, 1 for a scene that does not load, an action that cannot be done or a

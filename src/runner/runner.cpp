@@ -20,9 +20,9 @@
 #include "platform/store/prefs.h"
 #include "platform/text/format.h"
 #include "runner/command_line.h"
+#include "runner/listing.h"
 #include "runner/quote.h"
 #include "runner/report.h"
-#include "runner/listing.h"
 #include "runner/seeing.h"
 
 namespace fs = std::filesystem;

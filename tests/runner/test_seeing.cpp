@@ -51,6 +51,19 @@ TEST_F(Runner, TraceWritesARowPerObjectPerSampleWithPositionFieldsAndUnits) {
                            }));
 }
 
+TEST_F(Runner, ARunStoppedByAnActionStillWritesItsTraceAndPicture) {
+  const std::string trace = root_ + "/out/trace.csv", picture = root_ + "/out/p.svg";
+  fs::create_directories(root_ + "/out");
+  Result r = PlayScript(R"({"actions": [{"at": 0.5, "object": "Ghost", "call": "Ping"}]})",
+                        {"--scene", "0", "--seconds", "2", "--trace", trace, "--trace-objects", "A", "--picture",
+                         picture});
+  ASSERT_EQ(r.code, 1);
+  auto bytes = Files::ReadAllBytes(trace);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(Lines(*bytes), (std::vector<std::string>{"time (s),object,x (m),y (m),z (m)", "0,A,10,0,0", "0.5,A,10,0,0"}));
+  EXPECT_TRUE(Files::Exists(picture));
+}
+
 TEST_F(Runner, PrintShowsTheWorldPositionAndTheSimulationTime) {
   Result r = PlayScript(R"({"actions": [{"at": 0.5, "print": ["A/Kid", "A"], "fields": ["position"]},
                                         {"at": 0.75, "print": "A", "fields": ["number", "position"]}]})",
