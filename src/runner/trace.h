@@ -2,7 +2,9 @@
 // The CSV trace of a run (--trace): one row per traced object and sample
 // time with the run's time, the object's label, its world position and the
 // traced fields. Rows are formatted into one buffer that is handed to the
-// atomic writer whenever it fills, so a row costs no allocation.
+// atomic writer whenever it fills, and each object's label and field
+// look-ups are kept from its first row, so a row of numbers and flags costs
+// no allocation (a text or list field's value is copied out as it is read).
 #include <string>
 #include <unordered_map>
 #include <vector>
