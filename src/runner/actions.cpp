@@ -79,6 +79,51 @@ void CheckPrint(const Action& a) {
       throw ActionError("\"fields\" must hold field names (non-empty strings), got " + f.dump());
 }
 
+// A field value as it reads in a print line: numbers in their shortest form
+// (a float field's value as the float shows it), texts in quotes, references
+// as the referred object's path, absent ones as "none".
+std::string PrintValue(const nlohmann::json& v) {
+  switch (v.type()) {
+    case nlohmann::json::value_t::null:
+      return "none";
+    case nlohmann::json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::number_integer:
+      return std::to_string(v.get<long long>());
+    case nlohmann::json::value_t::number_unsigned:
+      return std::to_string(v.get<unsigned long long>());
+    case nlohmann::json::value_t::number_float: {
+      // Float fields are written as the double of their shortest text.
+      const double d = v.get<double>();
+      const std::string asFloat = text::General(static_cast<float>(d));
+      return std::strtod(asFloat.c_str(), nullptr) == d ? asFloat : text::General(d);
+    }
+    case nlohmann::json::value_t::string: {
+      const std::string& s = v.get_ref<const std::string&>();
+      // How float fields write their special values.
+      if (s == "Infinity" || s == "-Infinity" || s == "NaN") return s;
+      return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    case nlohmann::json::value_t::array: {
+      std::string out = "[";
+      for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + PrintValue(v[i]);
+      return out + "]";
+    }
+    case nlohmann::json::value_t::object: {
+      if (v.contains("ref") && v["ref"].is_string()) return v["ref"].get<std::string>();
+      std::string out = "{";
+      bool first = true;
+      for (auto& [key, value] : v.items()) {
+        out += (first ? "" : ", ") + key + ": " + PrintValue(value);
+        first = false;
+      }
+      return out + "}";
+    }
+    default:
+      return v.dump();
+  }
+}
+
 // The simulation time a print line carries: the scaled time the frames so
 // far have run, to the millisecond.
 std::string PrintTime() { return text::Format(Engine::Get().clock.time, "0.###") + " s"; }
@@ -168,49 +213,7 @@ std::string ActionKindList() {
 
 // ---- helpers for handlers ----
 
-// A float field's value is shown as the float shows it.
-std::string PrintValue(const nlohmann::json& v) {
-  switch (v.type()) {
-    case nlohmann::json::value_t::null:
-      return "none";
-    case nlohmann::json::value_t::boolean:
-      return v.get<bool>() ? "true" : "false";
-    case nlohmann::json::value_t::number_integer:
-      return std::to_string(v.get<long long>());
-    case nlohmann::json::value_t::number_unsigned:
-      return std::to_string(v.get<unsigned long long>());
-    case nlohmann::json::value_t::number_float: {
-      // Float fields are written as the double of their shortest text.
-      const double d = v.get<double>();
-      const std::string asFloat = text::General(static_cast<float>(d));
-      return std::strtod(asFloat.c_str(), nullptr) == d ? asFloat : text::General(d);
-    }
-    case nlohmann::json::value_t::string: {
-      const std::string& s = v.get_ref<const std::string&>();
-      // How float fields write their special values.
-      if (s == "Infinity" || s == "-Infinity" || s == "NaN") return s;
-      return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
-    case nlohmann::json::value_t::array: {
-      std::string out = "[";
-      for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + PrintValue(v[i]);
-      return out + "]";
-    }
-    case nlohmann::json::value_t::object: {
-      if (v.contains("ref") && v["ref"].is_string()) return v["ref"].get<std::string>();
-      std::string out = "{";
-      bool first = true;
-      for (auto& [key, value] : v.items()) {
-        out += (first ? "" : ", ") + key + ": " + PrintValue(value);
-        first = false;
-      }
-      return out + "}";
-    }
-    default:
-      return v.dump();
-  }
-}
-
+std::string PrintedValue(const nlohmann::json& v) { return PrintValue(v); }
 
 GameObject* RequireObject(const Action& action) {
   if (action.object.empty()) throw ActionError("needs \"object\"");

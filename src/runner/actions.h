@@ -68,7 +68,7 @@ Component* RequireComponent(const Action& action, GameObject* go,
                             const std::function<bool(const TypeInfo&)>& has, std::string_view what);
 // A field value as a print line shows it: numbers in their shortest form,
 // texts quoted, references as the referred object's path, "none" when absent.
-std::string PrintValue(const nlohmann::json& v);
+std::string PrintedValue(const nlohmann::json& v);
 // A read context for values in the action: references resolve against the
 // live scene (FindObject), at once; errors name the action, object,
 // component and `field`.
