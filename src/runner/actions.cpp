@@ -125,6 +125,24 @@ std::string PrintValue(const nlohmann::json& v) {
   }
 }
 
+// The simulation time a print line carries: the scaled time the frames so
+// far have run, to the millisecond.
+std::string PrintTime() { return text::Format(Engine::Get().clock.time, "0.###") + " s"; }
+
+// "position" is the object's world position, unless one of its components
+// (or the one the action names) has a field of that name.
+bool IsWorldPosition(const Action& a, GameObject* go, const std::string& name) {
+  if (name != "position") return false;
+  if (!a.component.empty()) {
+    const TypeInfo* type = TypeRegistry::Find(a.component);
+    const Component* c = type ? go->GetComponent(*type) : nullptr;
+    return c && !c->GetType().FindField(name);
+  }
+  for (auto& c : go->components())
+    if (c->GetType().FindField(name)) return false;
+  return true;
+}
+
 void RunPrint(const Action& a) {
   // Every object is looked up before anything is written, so a bad name
   // leaves no half-printed action behind.
@@ -135,15 +153,21 @@ void RunPrint(const Action& a) {
     objects.push_back(go);
   }
   std::vector<std::string> lines;
+  const std::string at = PrintTime();
   for (GameObject* go : objects) {
-    std::string line = ObjectLabel(go) + ":";
+    std::string line = ObjectLabel(go) + " at " + at + ":";
     bool first = true;
     for (const auto& f : a.data["fields"]) {
       const std::string& name = f.get_ref<const std::string&>();
+      line += (first ? " " : ", ") + name + " ";
+      first = false;
+      if (IsWorldPosition(a, go, name)) {
+        line += PrintValue(Codec<Vector3>::Write(go->transform()->position()));
+        continue;
+      }
       Component* c = RequireMember(a, go, MemberKind::Field, name);
       const FieldInfo* field = c->GetType().FindField(name);
-      line += (first ? " " : ", ") + name + " " + PrintValue(field->write(static_cast<const void*>(c)));
-      first = false;
+      line += PrintValue(field->write(static_cast<const void*>(c)));
     }
     lines.push_back(std::move(line));
   }
@@ -202,6 +226,8 @@ std::string ActionKindList() {
 }
 
 // ---- helpers for handlers ----
+
+std::string PrintedValue(const nlohmann::json& v) { return PrintValue(v); }
 
 GameObject* RequireObject(const Action& action) {
   if (action.object.empty()) throw ActionError("needs \"object\"");

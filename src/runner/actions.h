@@ -72,6 +72,9 @@ enum class MemberKind { Field, Operation };
 // `name`; a miss names the nearest ones the object has (or, for an unknown
 // "component", the nearest of its component types). Throws ActionError.
 Component* RequireMember(const Action& action, GameObject* go, MemberKind kind, const std::string& name);
+// A field value as a print line shows it: numbers in their shortest form,
+// texts quoted, references as the referred object's path, "none" when absent.
+std::string PrintedValue(const nlohmann::json& v);
 // A read context for values in the action: references resolve against the
 // live scene (FindObject), at once; errors name the action, object,
 // component and `field`.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 #include "platform/store/files.h"
 #include "platform/text/format.h"
@@ -49,6 +50,21 @@ Options:
                          message or context as printed); repeatable. Hidden
                          lines stay in the report; the end of the run says
                          how many were hidden
+  --trace FILE.csv       write a CSV trace: one row per traced object every
+                         --trace-every seconds, with its world position and the
+                         --trace-fields (units in the header)
+  --trace-fields F1,F2   fields to trace, each from the first component of the
+                         object that has it; repeatable (needs --trace)
+  --trace-every S        seconds between rows, more than 0 (default: 0.5)
+  --trace-objects A,B    objects to trace, named as scripts name them;
+                         repeatable (default: every rail vehicle, spawned ones
+                         included)
+  --picture FILE.svg     draw the scene from above at the end of the run: track
+                         sections, switch routes, buffer stops, vehicles, the
+                         locomotives' paths, couplings and derailments
+  --list INDEX|FILE      print the scene's objects, components and fields and
+                         the interface elements a script can use, and exit
+                         (the scene is named as --scene names it)
   --help                 show this text and exit
 
 Each option also takes the form --name=value. Frame loop: before each frame
@@ -74,10 +90,13 @@ Script file:
   "value" are written {"ref": "Object/Child"} and found in the live scene.
   "print" names an object or a list of objects and logs one info line per
   object with the values of its "fields" (each from the first component that
-  has it, or from "component"): "Loco: velocity 4.25, fuel 0.998". Numbers
-  take their shortest form, texts are quoted, references show the referred
-  object's path ("none" when absent); the line starts with the object's path,
-  or with its "Name#n" form when an earlier object has the same path.
+  has it, or from "component") and the simulation time:
+  "Loco at 4 s: velocity 4.25, fuel 0.998". Numbers take their shortest form,
+  texts are quoted, references show the referred object's path ("none" when
+  absent); the line starts with the object's path, or with its "Name#n" form
+  when an earlier object has the same path. The field "position" is the
+  object's world position [x, y, z] in m, unless a component has a field of
+  that name.
 
 Player actions (each names its element as "object" does):
     {"at": 1, "click": "HUD/Bell"}                a tap: pointer down, up, click
@@ -116,6 +135,18 @@ Report file:
   "context" (as the component wrote it) and "source" (the context with the
   object's script name). References read {"ref": "Name#n/Child"}, as
   scripts write them. After a failed action it also holds "error".
+
+Trace file (--trace): a header line, then one row per traced object and
+  sample: "time (s),object,x (m),y (m),z (m),velocity (m/s),..." where time
+  is the run's time (frames / fps) at the end of the frame that reached the
+  sample, object the object's path as scripts name it (at its first row), x,
+  y, z its world position and then each field's value (empty when the object
+  has none). Without --trace-objects every rail vehicle is traced, including
+  those spawned during the run. A trace field that no traced object has, an
+  object that does not exist or a trace or picture file that cannot be
+  written (a missing folder, a directory) stops before the first frame with
+  exit status 2, and nothing is written. The trace and the picture are also
+  written when an action stops the run.
 
 Exit status: 0 when the run completes, 2 for a bad command line or script
 file, 1 for a scene that does not load, an action that cannot be done or a
@@ -162,6 +193,62 @@ std::string UnknownOption(const std::string& arg, const std::string& name) {
   return "unknown option " + Quote(arg) + DidYouMean(NearestNames(asOption, OptionNames()));
 }
 
+// --scene and --list name a scene the same way.
+void SetScene(Options& o, const std::string& option, const std::string& v) {
+  o.sceneByIndex = IsWholeNumber(v);
+  if (o.sceneByIndex)
+    o.sceneIndex = static_cast<int>(ParseWhole(option, v, INT_MIN, INT_MAX));
+  else if (v.empty())
+    throw UsageError(option + ": needs a build index or a scene file");
+  else
+    o.scenePath = v;
+}
+
+// "a,b,c" as its items; an empty item is an error.
+void AddList(const std::string& option, const std::string& list, std::vector<std::string>& items) {
+  size_t start = 0;
+  while (true) {
+    size_t comma = list.find(',', start);
+    std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (item.empty()) throw UsageError(option + ": expected a comma-separated list, got " + Quote(list));
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+// The options that show a run; false when `name` is none of them.
+bool ParseSeeingOption(Options& o, const std::string& name, const std::function<std::string()>& value,
+                       bool& sceneGiven) {
+  if (name == "--trace") {
+    o.trace = value();
+    if (o.trace.empty()) throw UsageError("--trace: needs a file");
+  } else if (name == "--trace-fields") {
+    AddList(name, value(), o.traceFields);
+  } else if (name == "--trace-every") {
+    std::string text = value();
+    o.traceEvery = ParseNumber(name, text);
+    if (!(o.traceEvery > 0)) throw UsageError("--trace-every: must be more than 0 seconds, got " + Quote(text));
+  } else if (name == "--trace-objects") {
+    AddList(name, value(), o.traceObjects);
+  } else if (name == "--picture") {
+    o.picture = value();
+    if (o.picture.empty()) throw UsageError("--picture: needs a file");
+  } else if (name == "--list") {
+    if (sceneGiven) throw UsageError("--list names the scene itself; give --list or --scene, not both");
+    SetScene(o, name, value());
+    o.list = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckSeeingOptions(const Options& o) {
+  if (o.trace.empty() && !o.traceFields.empty()) throw UsageError("--trace-fields needs --trace");
+  if (o.trace.empty() && !o.traceObjects.empty()) throw UsageError("--trace-objects needs --trace");
+}
+
 }  // namespace
 
 std::vector<std::string> OptionNames() {
@@ -201,6 +288,7 @@ void CheckOutputFile(const std::string& option, const std::string& file) {
 
 Options ParseArgs(const std::vector<std::string>& args) {
   Options o;
+  bool sceneGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inlineValue;
@@ -222,15 +310,11 @@ Options ParseArgs(const std::vector<std::string>& args) {
                          "-- is written " + name + "=VALUE)");
       return args[++i];
     };
+    if (ParseSeeingOption(o, name, value, sceneGiven)) continue;
     if (name == "--scene") {
-      std::string v = value();
-      o.sceneByIndex = IsWholeNumber(v);
-      if (o.sceneByIndex)
-        o.sceneIndex = static_cast<int>(ParseWhole(name, v, INT_MIN, INT_MAX));
-      else if (v.empty())
-        throw UsageError("--scene: needs a build index or a scene file");
-      else
-        o.scenePath = v;
+      if (o.list) throw UsageError("--list names the scene itself; give --list or --scene, not both");
+      sceneGiven = true;
+      SetScene(o, name, value());
     } else if (name == "--seconds") {
       std::string text = value();
       double s = ParseNumber(name, text);
@@ -289,6 +373,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
       throw UsageError(UnknownOption(args[i], name));
     }
   }
+  CheckSeeingOptions(o);
   if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
   // Both bounds hold, so the product cannot overflow the count.
   if (o.seconds && o.FrameCount() > kMaxFrames)

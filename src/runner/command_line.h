@@ -33,6 +33,13 @@ struct Options {
   // What the terminal shows of the log; the report keeps every line.
   LogLevel logLevel = LogLevel::Debug;     // --log-level: lines below it are hidden; no unit
   std::vector<std::string> logFilters;     // --log-filter: lines containing one are hidden; no unit
+  // Seeing a run: traces, the picture and the scene listing.
+  std::string trace;                       // --trace: the CSV file, empty for none; no unit
+  std::vector<std::string> traceFields;    // --trace-fields, in command-line order, no repeats; no unit
+  double traceEvery = 0.5;                 // --trace-every: s between the rows of one object
+  std::vector<std::string> traceObjects;   // --trace-objects as scripts name them; empty: every rail vehicle; no unit
+  std::string picture;                     // --picture: the SVG file, empty for none; no unit
+  bool list = false;                       // --list: print the scene's objects instead of playing it; no unit
 
   long long FrameCount() const {
     if (frames) return *frames;

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -18,8 +20,10 @@
 #include "platform/store/prefs.h"
 #include "platform/text/format.h"
 #include "runner/command_line.h"
+#include "runner/listing.h"
 #include "runner/quote.h"
 #include "runner/report.h"
+#include "runner/seeing.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +137,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                  << ": after the last frame of the run; not run\n";
   }
 
+  // The trace, the picture and the progress line: their files are checked
+  // before anything loads, so a bad one leaves nothing behind.
+  Watchers watchers(o, &err == &std::cerr && ::isatty(STDERR_FILENO), err);
+  if (std::string bad = watchers.CheckPaths(); !bad.empty()) {
+    Message(err) << bad << "\n";
+    return 2;
+  }
+
   Session session(o);
   if (!o.dataDir.empty()) {
     Files::SetPersistentDataPath(o.dataDir);
@@ -154,6 +166,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Message(err) << "cannot load the scene: " << error << "\n";
     return 1;
   }
+  if (o.list) {
+    std::fflush(stdout);
+    ListScene(out);
+    out.flush();
+    return 0;
+  }
+  if (std::string bad = watchers.Start(); !bad.empty()) {
+    Message(err) << bad << "\n";
+    return 2;
+  }
 
   Report* report = session.report();
   auto write = [&]() {
@@ -163,6 +185,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   };
   auto stop = [&](const std::string& message) {
     Message(err) << message << "\n";
+    watchers.Finish();
     if (report) {
       report->SetFinal();
       report->SetError(message);
@@ -204,11 +227,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const std::exception& e) {
       return stop("frame " + std::to_string(frame + 1) + ": " + e.what());
     }
+    watchers.AfterFrame(static_cast<double>(frame + 1) / o.fps);
     if (!takeSnapshots(static_cast<double>(frame + 1) / o.fps)) return 1;
   }
 
   if (report) report->SetFinal();
   if (!write()) return 1;
+  if (!watchers.Finish()) return 1;
   PlayerPrefs::Close();
   std::fflush(stdout);
   out << "Ran " << frames << " frames (" << text::Format(static_cast<double>(frames) / o.fps, "0.###") << " s) of scene '"

@@ -394,10 +394,12 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
 
   // Every slider move showed its feedback, in the story's order.
   std::vector<std::string> feedback;
-  const std::string feedbackLine = "HUD/Train Controls/Feedback: text ";
+  const std::string feedbackLine = "HUD/Train Controls/Feedback at ", feedbackField = " s: text ";
   for (auto& e : log) {
     const std::string& message = e["message"].get_ref<const std::string&>();
-    if (message.rfind(feedbackLine, 0) == 0) feedback.push_back(message.substr(feedbackLine.size()));
+    const size_t field = message.find(feedbackField);
+    if (message.rfind(feedbackLine, 0) == 0 && field != std::string::npos)
+      feedback.push_back(message.substr(field + feedbackField.size()));
   }
   EXPECT_EQ(feedback, (std::vector<std::string>{"\"Reverser: Forward\"", "\"Throttle: Notch 8\"",
                                                 "\"Throttle: Notch 3\"", "\"Throttle: Notch 0\"",
@@ -480,9 +482,11 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
 
   // The print lines name the section of every vehicle.
   bool printedSiding = false;
-  for (auto& e : log)
-    printedSiding = printedSiding || e["message"].get<std::string>().find("Diesel Locomotive/BogieF: attachedSpline "
-                                                                           "Track/Siding") == 0;
+  for (auto& e : log) {
+    const std::string m = e["message"].get<std::string>();
+    printedSiding = printedSiding || (m.rfind("Diesel Locomotive/BogieF at ", 0) == 0 &&
+                                      m.find(" s: attachedSpline Track/Siding") != std::string::npos);
+  }
   EXPECT_TRUE(printedSiding);
 }
 

@@ -30,6 +30,8 @@ enum HookBits : unsigned {
 
 struct FieldInfo {
   std::string name;  // the key in data; no unit
+  std::string type;  // what the value is, for listings: "float", "list of int", "reference to T"; no unit
+  std::string unit;  // the value's unit for listings and traces ("m/s", "t", "fraction"); empty when none is given
   std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;  // no unit
   std::function<nlohmann::json(const void* owner)> write;  // no unit
   // Adds the template paths a value names, so that the builder can make
