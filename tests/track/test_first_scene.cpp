@@ -93,10 +93,10 @@ TEST_F(FirstScene, TheWalkThroughRunsOverTheJoinAndStopsOnTheCurve) {
       if (line.rfind(start, 0) == 0) return line;
     return std::string("(none)");
   };
-  EXPECT_EQ(printed("Locomotive/BogieF: attachedSpline Track/Straight, pos 64.8"),
-            "Locomotive/BogieF: attachedSpline Track/Straight, pos 64.800316, velocity 1.726157");
-  EXPECT_EQ(printed("Locomotive/BogieF: attachedSpline Track/Curve"),
-            "Locomotive/BogieF: attachedSpline Track/Curve, pos 47.68453, velocity 1.9003386");
+  EXPECT_EQ(printed("Locomotive/BogieF at 10 s: attachedSpline Track/Straight, pos 64.8"),
+            "Locomotive/BogieF at 10 s: attachedSpline Track/Straight, pos 64.800316, velocity 1.726157");
+  EXPECT_EQ(printed("Locomotive/BogieF at 50 s: attachedSpline Track/Curve"),
+            "Locomotive/BogieF at 50 s: attachedSpline Track/Curve, pos 47.68453, velocity 1.9003386");
   SplineRailwayVehicle* loco = Vehicle("Locomotive");
   ASSERT_TRUE(loco);
   EXPECT_EQ(loco->velocity, 0);
