@@ -79,9 +79,9 @@ void CheckPrint(const Action& a) {
       throw ActionError("\"fields\" must hold field names (non-empty strings), got " + f.dump());
 }
 
-// A field value as it reads in a print line: numbers in their shortest form
-// (a float field's value as the float shows it), texts in quotes, references
-// as the referred object's path, absent ones as "none".
+}  // namespace
+
+// A float field's value shows as the float shows it.
 std::string PrintValue(const nlohmann::json& v) {
   switch (v.type()) {
     case nlohmann::json::value_t::null:
@@ -123,6 +123,8 @@ std::string PrintValue(const nlohmann::json& v) {
       return v.dump();
   }
 }
+
+namespace {
 
 void RunPrint(const Action& a) {
   // Every object is looked up before anything is written, so a bad name
