@@ -68,6 +68,22 @@ Script file:
   object's path ("none" when absent); the line starts with the object's path,
   or with its "Name#n" form when an earlier object has the same path.
 
+Waits and pauses: instead of "at", an action may have "after" (seconds after
+the action above it in the file ran) or "until" (a condition, checked before
+each frame from the time the action above it ran):
+    {"after": 2, "log": "two seconds later"}
+    {"until": {"object": "Loco", "field": "velocity", "above": 5}, "timeout": 30}
+    {"until": {"object": "HUD/Speed", "field": "text", "equals": "55"}}
+    {"until": {"log": "Coupling"}, "log": "a log line holds 'Coupling'"}
+  "above" and "below" take a number field, "equals" a number, true or false,
+  or a text; "component" picks the component as for "set". An "at" action
+  starts a chain; the "after" and "until" actions below it follow it one by
+  one, and chains run side by side. A wait or a pause may stand alone.
+  "timeout" (seconds) stops the run when the condition has not held by then
+  (exit 1); a wait's object and field are checked before the first frame, or
+  after it for objects a start hook creates (exit 2 when unknown or not
+  comparable). A chain still waiting at the end of the run is a warning.
+
 Player actions (each names its element as "object" does):
     {"at": 1, "click": "HUD/Bell"}                a tap: pointer down, up, click
     {"at": 2, "press": "HUD/Horn"}                pointer down, held until...
@@ -97,7 +113,8 @@ Report file:
   holds "error".
 
 Exit status: 0 when the run completes, 2 for a bad command line or script
-file, 1 for a scene that does not load, an action that cannot be done or a
+file (a wait on an unknown object or field included), 1 for a scene that
+does not load, an action that cannot be done, a wait that timed out or a
 report that cannot be written.
 )";
 

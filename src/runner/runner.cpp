@@ -214,7 +214,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (!takeSnapshots(static_cast<double>(frame + 1) / o.fps)) return 1;
   }
 
-  for (const std::string& left : player.Unfinished()) Message(err) << "warning: " << left << "\n";
+  // Without frames the warning before the run named every action already.
+  if (frames > 0)
+    for (const std::string& left : player.Unfinished()) Message(err) << "warning: " << left << "\n";
   report.SetFinal(session.log());
   if (!write()) return 1;
   PlayerPrefs::Close();
