@@ -1,38 +1,11 @@
 // Actions timed after the one before them, and waits until a field or the
 // log says so.
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "runner/allocation_counter.h"
 #include "runner/runner_fixture.h"
 
 using namespace runnertest;
-
-namespace {
-std::atomic<long> allocations{0};  // operator new calls so far; no unit
-}  // namespace
-
-// Counts every allocation of the program, for the test that waiting
-// allocates nothing. Every plain form is replaced, so that each block goes
-// back the way it came (the sanitizers check that).
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -170,9 +143,9 @@ TEST_F(Runner, WaitingAllocatesNothingPerFrame) {
   while (player.NextDue(0)) ++ran;
   EXPECT_EQ(ran, 5);  // the actions at 0
   int due = 0;
-  const long before = allocations.load();
+  const long before = Allocations();
   for (int frame = 1; frame <= 1000; ++frame) due += player.NextDue(frame / 60.0) != nullptr;
-  const long allocated = allocations.load() - before;
+  const long allocated = Allocations() - before;
   EXPECT_EQ(due, 0);
   EXPECT_EQ(allocated, 0);
 }
