@@ -43,6 +43,10 @@ TEST_F(Runner, WaitsAndPausesRunTheActionsBelowThemWhenTheyAreDue) {
     EXPECT_EQ(Marks()[i].label, expected[i].first);
     EXPECT_EQ(Marks()[i].frame, expected[i].second) << Marks()[i].label;
   }
+  std::ostringstream out, err;
+  ASSERT_EQ(runner::Run({"--help"}, out, err), 0);
+  for (const char* word : {"\"after\"", "\"until\"", "\"timeout\"", "\"above\"", "\"below\"", "\"equals\""})
+    EXPECT_NE(out.str().find(word), std::string::npos) << word;
 }
 
 TEST_F(Runner, AWaitThatTimesOutStopsTheRunNamingTheActionItsLineAndTheValueSeen) {
