@@ -80,9 +80,9 @@ void CheckPrint(const Action& a) {
       throw ActionError("\"fields\" must hold field names (non-empty strings), got " + f.dump());
 }
 
-// A field value as it reads in a print line: numbers in their shortest form
-// (a float field's value as the float shows it), texts in quotes, references
-// as the referred object's path, absent ones as "none".
+}  // namespace
+
+// A float field's value shows as the float shows it.
 std::string PrintValue(const nlohmann::json& v) {
   switch (v.type()) {
     case nlohmann::json::value_t::null:
@@ -124,6 +124,8 @@ std::string PrintValue(const nlohmann::json& v) {
       return v.dump();
   }
 }
+
+namespace {
 
 // The simulation time a print line carries: the scaled time the frames so
 // far have run, to the millisecond.
@@ -227,7 +229,6 @@ std::string ActionKindList() {
 
 // ---- helpers for handlers ----
 
-std::string PrintedValue(const nlohmann::json& v) { return PrintValue(v); }
 
 GameObject* RequireObject(const Action& action) {
   if (action.object.empty()) throw ActionError("needs \"object\"");

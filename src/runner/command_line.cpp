@@ -47,9 +47,10 @@ Options:
   --log-level LEVEL      debug, info, warning or error: print only lines of
                          that level and above (default: debug, every line)
   --log-filter TEXT      do not print lines that contain TEXT (in the level,
-                         message or context as printed); repeatable. Hidden
-                         lines stay in the report; the end of the run says
-                         how many were hidden
+                         message or context as printed; "{number}" in TEXT
+                         stands for any number); repeatable. Hidden lines
+                         stay in the report; the end of the run says how
+                         many were hidden
   --trace FILE.csv       write a CSV trace: one row per traced object every
                          --trace-every seconds, with its world position and the
                          --trace-fields (units in the header)
@@ -97,6 +98,22 @@ Script file:
   when an earlier object has the same path. The field "position" is the
   object's world position [x, y, z] in m, unless a component has a field of
   that name.
+
+Waits and pauses: instead of "at", an action may have "after" (seconds after
+the action above it in the file ran) or "until" (a condition, checked before
+each frame from the time the action above it ran):
+    {"after": 2, "log": "two seconds later"}
+    {"until": {"object": "Loco", "field": "velocity", "above": 5}, "timeout": 30}
+    {"until": {"object": "HUD/Speed", "field": "text", "equals": "55"}}
+    {"until": {"log": "Coupling"}, "log": "a log line holds 'Coupling'"}
+  "above" and "below" take a number field, "equals" a number, true or false,
+  or a text; "component" picks the component as for "set". An "at" action
+  starts a chain; the "after" and "until" actions below it follow it one by
+  one, and chains run side by side. A wait or a pause may stand alone.
+  "timeout" (seconds) stops the run when the condition has not held by then
+  (exit 1); a wait's object and field are checked before the first frame, or
+  after it for objects a start hook creates (exit 2 when unknown or not
+  comparable). A chain still waiting at the end of the run is a warning.
 
 Player actions (each names its element as "object" does):
     {"at": 1, "click": "HUD/Bell"}                a tap: pointer down, up, click
@@ -149,7 +166,8 @@ Trace file (--trace): a header line, then one row per traced object and
   written when an action stops the run.
 
 Exit status: 0 when the run completes, 2 for a bad command line or script
-file, 1 for a scene that does not load, an action that cannot be done or a
+file (a wait on an unknown object or field included), 1 for a scene that
+does not load, an action that cannot be done, a wait that timed out or a
 report that cannot be written.
 )";
 

@@ -21,7 +21,7 @@ constexpr size_t kMaxValueText = 72;  // characters of a value shown on its line
 
 // A value as a print line shows it, cut short when long.
 std::string ValueText(const nlohmann::json& v) {
-  std::string s = PrintedValue(v);
+  std::string s = PrintValue(v);
   if (s.size() > kMaxValueText) s = s.substr(0, kMaxValueText - 3) + "...";
   return s;
 }

@@ -129,8 +129,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   const long long frames = o.FrameCount();
   const double lastFrameStart = static_cast<double>(frames - 1) / o.fps;
-  auto late = std::find_if(script.actions.begin(), script.actions.end(),
-                           [&](const Action& a) { return frames == 0 || !IsDue(a.at, lastFrameStart); });
+  // Chains start in time order, so every action from the first late start on
+  // is left out.
+  auto late = std::find_if(script.actions.begin(), script.actions.end(), [&](const Action& a) {
+    return frames == 0 || (a.timing == Action::Timing::At && !IsDue(a.at, lastFrameStart));
+  });
   if (late != script.actions.end()) {
     auto count = script.actions.end() - late;
     Message(err) << "warning: " << late->where << (count > 1 ? " and " + std::to_string(count - 1) + " more" : "")
@@ -177,6 +180,20 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 2;
   }
 
+  // The waits' objects and fields are checked before anything is written;
+  // those a start hook creates, after the first frame.
+  ScriptPlayer player(script);
+  auto checkWaits = [&](bool final) {
+    try {
+      player.CheckWaits(final);
+    } catch (const ActionError& e) {
+      Message(err) << e.what() << "\n";
+      return false;
+    }
+    return true;
+  };
+  if (!checkWaits(false)) return 2;
+
   Report* report = session.report();
   auto write = [&]() {
     if (!report || report->Write()) return true;
@@ -195,14 +212,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   };
 
-  size_t nextAction = 0, nextSnapshot = 0;
+  size_t nextSnapshot = 0;
   auto takeSnapshots = [&](double now) {
     bool any = false;
     while (nextSnapshot < o.snapshots.size() && IsDue(o.snapshots[nextSnapshot], now)) {
       report->AddSnapshot(o.snapshots[nextSnapshot++]);
       any = true;
     }
-    return !any || write();
+    // Until every wait is checked the report is kept back: the next write
+    // holds it.
+    return !any || player.WaitsUnchecked() || write();
   };
 
   const float frameTime = static_cast<float>(1.0 / o.fps);
@@ -210,8 +229,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!takeSnapshots(0)) return 1;
   for (; frame < frames; ++frame) {
     const double now = static_cast<double>(frame) / o.fps;
-    for (; nextAction < script.actions.size() && IsDue(script.actions[nextAction].at, now); ++nextAction) {
-      const Action& a = script.actions[nextAction];
+    while (true) {
+      const Action* due = nullptr;
+      try {
+        due = player.NextDue(now);
+      } catch (const ActionError& e) {  // a wait ran out of time
+        return stop(e.what());
+      }
+      if (!due) break;
+      const Action& a = *due;
       const ActionHandler* handler = FindAction(a.kind);
       try {
         if (!handler) throw ActionError("the action kind " + Quote(a.kind) + " is no longer registered");
@@ -228,9 +254,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return stop("frame " + std::to_string(frame + 1) + ": " + e.what());
     }
     watchers.AfterFrame(static_cast<double>(frame + 1) / o.fps);
+    if (frame == 0 && player.WaitsUnchecked() && !checkWaits(true)) return 2;
     if (!takeSnapshots(static_cast<double>(frame + 1) / o.fps)) return 1;
   }
 
+  // Without frames the warning before the run named every action already.
+  if (frames > 0)
+    for (const std::string& left : player.Unfinished()) Message(err) << "warning: " << left << "\n";
   if (report) report->SetFinal();
   if (!write()) return 1;
   if (!watchers.Finish()) return 1;

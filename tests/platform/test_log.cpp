@@ -104,3 +104,25 @@ TEST(LogLevels, NamesReadBack) {
 }
 
 }  // namespace
+
+TEST(LogFilters, NumberSlotsMatchOnlyNumbers) {
+  struct Case {
+    const char* line;
+    const char* filter;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"[info] 12.5  <Coupler F (X)>", "[info] {number}  <", true},
+      {"[info] -1.25e-3  <Railcar#2/Coupler B (X)>", "[info] {number}  <", true},
+      {"[info] 7  <Coupler F (X)>", "[info] {number}  <", true},
+      {"[info] Train Coupling F  <Coupler F (X)>", "[info] {number}  <", false},
+      {"[info] 12 cars  <Coupler F (X)>", "[info] {number}  <", false},
+      {"[info] .  <Coupler F (X)>", "[info] {number}  <", false},
+      {"[warning] 12.5  <Coupler F (X)>", "[info] {number}  <", false},
+      {"[info] speed 12 of 20", "{number} of {number}", true},
+      {"[info] speed 12 of many", "{number} of {number}", false},
+      {"[info] plain text", "plain", true},
+      {"[info] plain text", "{number}", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::LogFilterMatches(c.line, c.filter), c.hidden) << c.line << " / " << c.filter;
+}

@@ -257,9 +257,9 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const std::string report = root_ + "/report.json";
   std::ostringstream out, err;
   const int code =
-      engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "122",
+      engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "128",
                            "--seed", "1", "--script", kData + "/scripts/region.json", "--report", report,
-                           "--snapshot-at", "0.2,1.2,3,20,50,76.2,87.2,109", "--device", "region=GB"},
+                           "--snapshot-at", "0.2,1.2,3,20,50,82.2,93.2,109", "--device", "region=GB"},
                           out, err);
   ASSERT_EQ(code, 0) << err.str();
   // The run stops before the story's ending (its own test below): only
@@ -292,12 +292,12 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const float fuelAt50 = fields(snaps[4], "Diesel Locomotive", srv)["fuel"].get<float>();
   EXPECT_LT(fuelAt20, fuelAtStart);
   EXPECT_LT(fuelAt50, fuelAt20);
-  // Moving at 20 s, 50 s and, pulling back, at 100 s.
+  // Moving at 20 s, 50 s and, pulling back, at 109 s.
   for (size_t i : {3u, 4u, 7u}) EXPECT_GT(std::abs(fields(snaps[i], "Diesel Locomotive", srv)["velocity"].get<float>()), 3);
 
   // The couplers did the coupling: nothing coupled at 0.2 s; the spawned
   // four by 1.2 s; the siding cars ahead of the locomotive right after
-  // 76 s, and let go again by 78.2 s.
+  // 81 s, and let go again by 93.2 s.
   auto ref = [&](const json& state, const std::string& path, const char* field) {
     const json f = fields(state, path, srv);
     return f[field].is_object() ? f[field].value("ref", std::string()) : std::string("(none)");
@@ -354,9 +354,9 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
       {2, 8, 1, 0, 1, true, "280", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 3 s, horn held; 60 m/s
       {3, 8, 1, 0, 1, false, "45", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 20 s, the SW curve
       {4, 3, 1, 0, 0.375f, false, "280", "Throttle: Notch 3", "3 W:180 MT", &four, &fourRows},  // 50 s
-      {5, 0, 1, 1, 0, false, "55", "Brakes: 100%", "5 W:240 MT", &six, &sixRows},  // 76.2 s, coupled on the siding
-      {6, 0, 1, 1, 0, false, "55", "Brakes: 100%", "3 W:180 MT", &four, &fourRows},  // 87.2 s, uncoupled
-      {7, 8, -1, 0, -1, false, "55", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 100 s, pulling back
+      {5, 0, 1, 1, 0, false, "55", "Brakes: 100%", "5 W:240 MT", &six, &sixRows},  // 82.2 s, coupled on the siding
+      {6, 0, 1, 1, 0, false, "55", "Brakes: 100%", "3 W:180 MT", &four, &fourRows},  // 93.2 s, uncoupled
+      {7, 8, -1, 0, -1, false, "55", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 109 s, pulling back
   };
   for (const Moment& m : moments) {
     const json& snap = snaps[m.snapshot];
@@ -403,7 +403,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   }
   EXPECT_EQ(feedback, (std::vector<std::string>{"\"Reverser: Forward\"", "\"Throttle: Notch 8\"",
                                                 "\"Throttle: Notch 3\"", "\"Throttle: Notch 0\"",
-                                                "\"Brakes: 60%\"", "\"Throttle: Notch 8\""}));
+                                                "\"Brakes: 100%\"", "\"Brakes: Released\"", "\"Throttle: Notch 8\""}));
 
   // The scene stays loaded after the run.
   SplineTrainsManager* manager = SplineTrainsManager::instance.get();
@@ -679,7 +679,7 @@ namespace {
 TEST_F(RegionScene, TheDemoEndsWithTheTrainDerailedOnTheCurveTakenTooFast) {
   std::ostringstream out, err;
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "140", "--seed", "1", "--script", kData + "/scripts/region.json"},
+                                        "--seconds", "150", "--seed", "1", "--script", kData + "/scripts/region.json"},
                                        out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(err.str(), "");

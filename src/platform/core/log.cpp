@@ -31,6 +31,60 @@ void AppendLogTime(std::string& out, double seconds) {
   if (n > 0) out.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
 }
 
+namespace {
+
+constexpr std::string_view kNumberSlot = "{number}";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the decimal number at `at` ("-1.5e-3"), 0 when none starts there.
+size_t NumberAt(std::string_view s, size_t at) {
+  size_t i = at;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  const size_t digits = i;
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  if (i < s.size() && s[i] == '.')
+    for (++i; i < s.size() && IsDigit(s[i]);) ++i;
+  if (i == digits || (i == digits + 1 && s[digits] == '.')) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t e = i + 1;
+    if (e < s.size() && (s[e] == '-' || s[e] == '+')) ++e;
+    if (e < s.size() && IsDigit(s[e])) {
+      while (e < s.size() && IsDigit(s[e])) ++e;
+      i = e;
+    }
+  }
+  return i - at;
+}
+
+// Whether `filter` matches `s` starting exactly at `at`.
+bool MatchesAt(std::string_view s, size_t at, std::string_view filter) {
+  while (!filter.empty()) {
+    if (filter.substr(0, kNumberSlot.size()) == kNumberSlot) {
+      const size_t n = NumberAt(s, at);
+      if (n == 0) return false;
+      at += n;
+      filter.remove_prefix(kNumberSlot.size());
+      continue;
+    }
+    const size_t slot = filter.find(kNumberSlot);
+    const std::string_view text = filter.substr(0, slot);
+    if (s.substr(at, text.size()) != text) return false;
+    at += text.size();
+    filter.remove_prefix(text.size());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LogFilterMatches(std::string_view line, std::string_view filter) {
+  if (filter.find(kNumberSlot) == std::string_view::npos) return line.find(filter) != std::string_view::npos;
+  for (size_t at = 0; at <= line.size(); ++at)
+    if (MatchesAt(line, at, filter)) return true;
+  return false;
+}
+
 void StdoutLogSink::Write(const LogEntry& e) {
   if (e.level < minLevel) {
     ++hidden_;
@@ -56,8 +110,9 @@ void StdoutLogSink::Write(const LogEntry& e) {
     line_ += '>';
   }
   // Filters look at the line as printed, without its time.
+  const std::string_view shown = std::string_view(line_).substr(body);
   for (const std::string& f : filters)
-    if (line_.find(f, body) != std::string::npos) {
+    if (LogFilterMatches(shown, f)) {
       ++hidden_;
       return;
     }

@@ -35,9 +35,15 @@ class LogSink {
   virtual void Write(const LogEntry& entry) = 0;
 };
 
+// Whether a terminal filter hides `line`: the line contains `filter`, where
+// each "{number}" in the filter stands for one decimal number ("-1.5e-3").
+// Lines that are only a number (a per-frame distance) are told apart from
+// the story by it.
+bool LogFilterMatches(std::string_view line, std::string_view filter);
+
 // Writes "[12.34 s] [level] message  <context>" to standard output. Lines
-// below `minLevel` or containing one of `filters` (in the message or the
-// context as shown) are not printed, only counted.
+// below `minLevel` or matching one of `filters` (LogFilterMatches, on the
+// level, message and context as shown) are not printed, only counted.
 class StdoutLogSink : public LogSink {
  public:
   void Write(const LogEntry& entry) override;

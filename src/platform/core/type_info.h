@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct FieldInfo {
   // them ready before the value is read; null when the field's type holds
   // no template.
   void (*templates)(const nlohmann::json& value, std::vector<std::string>& paths) = nullptr;  // no unit
+  // Whether a text field holds exactly `text`, without copying the field out
+  // (a script's wait asks every frame); null for fields that hold no text.
+  std::function<bool(const void* owner, std::string_view text)> holdsText;  // no unit
 };
 
 struct MethodInfo {

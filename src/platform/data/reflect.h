@@ -65,6 +65,10 @@ class FieldListBuilder {
     };
     info.write = [member](const void* owner) { return Codec<F>::Write(static_cast<const T*>(owner)->*member); };
     if constexpr (HasTemplates<F>) info.templates = &Codec<F>::CollectTemplates;
+    if constexpr (std::is_same_v<F, std::string>)
+      info.holdsText = [member](const void* owner, std::string_view text) {
+        return static_cast<const T*>(owner)->*member == text;
+      };
     fields_.push_back(std::move(info));
     return *this;
   }
@@ -86,6 +90,10 @@ class FieldListBuilder {
     };
     info.write = [get](const void* owner) { return Codec<D>::Write((static_cast<const T*>(owner)->*get)()); };
     if constexpr (HasTemplates<D>) info.templates = &Codec<D>::CollectTemplates;
+    if constexpr (std::is_same_v<D, std::string>)
+      info.holdsText = [get](const void* owner, std::string_view text) {
+        return (static_cast<const T*>(owner)->*get)() == text;
+      };
     fields_.push_back(std::move(info));
     return *this;
   }
