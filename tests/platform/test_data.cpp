@@ -214,6 +214,8 @@ struct TemplateErrorCase {
   const char* depotFields;  // the fields of a Tests.Depot on object 'A'
   const char* message;      // after "bad.json: "; {root} is the data root
 };
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const TemplateErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class TemplateErrors : public DataBinding, public ::testing::WithParamInterface<TemplateErrorCase> {};
 
@@ -261,6 +263,7 @@ struct CycleCase {
   const char* b;      // t/b.json
   const char* chain;  // the whole message
 };
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 
 class TemplateCycles : public DataBinding, public ::testing::WithParamInterface<CycleCase> {};
 
@@ -349,6 +352,7 @@ struct BadCase {
   std::vector<const char*> mentions;
   const char* exact = nullptr;  // the whole message, where the case gives it
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadScenes : public DataBinding, public ::testing::WithParamInterface<BadCase> {};
 

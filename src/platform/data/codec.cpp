@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace engine {
 
@@ -161,11 +162,21 @@ GameObject* ReadObjectReference(const json& j, ReadContext& ctx, std::string* co
   return go;
 }
 
+namespace {
+ReferenceNamer& Namer() {
+  static ReferenceNamer namer = nullptr;
+  return namer;
+}
+std::string ReferenceName(const GameObject* go) { return Namer() ? Namer()(go) : ObjectPath(go); }
+}  // namespace
+
+ReferenceNamer SetReferenceNamer(ReferenceNamer namer) { return std::exchange(Namer(), namer); }
+
 json WriteObjectReference(const Object* o) {
   if (!o) return json();
-  if (auto* go = dynamic_cast<const GameObject*>(o)) return json{{"ref", ObjectPath(go)}};
+  if (auto* go = dynamic_cast<const GameObject*>(o)) return json{{"ref", ReferenceName(go)}};
   auto* c = static_cast<const Component*>(o);
-  return json{{"ref", ObjectPath(c->gameObject())}, {"component", c->GetType().fullName}};
+  return json{{"ref", ReferenceName(c->gameObject())}, {"component", c->GetType().fullName}};
 }
 
 Component* PickComponent(GameObject* go, const std::string& typeName, const TypeInfo& expected, ReadContext& ctx) {
