@@ -418,11 +418,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ColourNotHex", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"tint": "#GGGGGG"}}]}]})",
                 {}, "bad.json: object 'A', component Tests.Recorder, field 'tint': expected a colour \"#RRGGBB\", "
                     "\"#RRGGBBAA\" or [r, g, b, a], got \"#GGGGGG\""},
+        BadCase{"CurveKeyAtNanTime", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"curve": [[0, 1], ["NaN", 2]]}}]}]})",
+                {}, "bad.json: object 'A', component Tests.Recorder, field 'curve': a curve key's time must be a number, got \"NaN\""},
         BadCase{"KeyGivenTwice", R"({"objects": [{"name": "A", "position": [0, 0, 0], "name": "B"}]})", {},
                 "bad.json: key 'name' given twice in one object"},
         BadCase{"FieldGivenTwice", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"number": 1, "speed": 2, "number": 3}}]}]})",
                 {}, "bad.json: key 'number' given twice in one object"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST_F(DataBinding, ANumberBeyondADoubleIsAnErrorOfTheFile) {
+  // The JSON parser reports it as out of range, not as a parse error.
+  Write("bad.json", R"({"objects": [{"name": "A", "layer": 1e310}]})");
+  std::string error = LoadError("bad.json");
+  EXPECT_EQ(error.rfind("bad.json: not valid JSON: ", 0), 0u) << error;
+  EXPECT_NE(error.find("1e310"), std::string::npos) << error;
+}
 
 TEST_F(DataBinding, AByteOfZeroIsAnErrorAtItsOffset) {
   Write("bad.json", std::string(R"({"objects": []})") + '\0' + R"({"objects": [{"name": "Hidden"}]})");

@@ -34,6 +34,7 @@ TEST_F(Runner, MalformedScriptsAreRejectedBeforeTheFirstFrame) {
        "script.json: action 2 (at 2.5 s): \"log\" must be a string"},
       {R"({"actions": [)", "script.json: not valid JSON"},
       {"", "script.json: not valid JSON"},
+      {R"({"actions": [{"at": 1e3080, "log": "x"}]})", "script.json: not valid JSON"},
   };
   for (const Case& c : cases) {
     Result r = PlayScript(c.script, {"--frames", "3"});
