@@ -8,10 +8,13 @@
 //   {"name": "Car"}
 //
 // The scene is built and its references resolved, every other file is
-// loaded as a template and the table is read. A bad file must end in a
+// loaded as a template and the table is read. With KESTRUNE_FUZZ_PLAY set
+// the scene is also loaded into the engine and played for three frames,
+// which reaches the game's own hooks (about half as many runs a second). A bad file must end in a
 // LoadError; any other exception (one of the JSON library included), a
 // crash or a sanitizer report is a fault.
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       engine::LoadTemplate(path);
     } catch (const engine::LoadError&) {
     }
+  }
+  if (std::getenv("KESTRUNE_FUZZ_PLAY")) {
+    std::string error;
+    if (engine::SceneManager::LoadSceneNow(scene, &error))
+      for (int i = 0; i < 3; ++i) engine::Engine::Get().Step(1.0f / 60);
   }
   if (Files().count(kTable)) {
     int count = engine::SceneManager::sceneCountInBuildSettings();
