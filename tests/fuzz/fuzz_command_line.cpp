@@ -1,6 +1,7 @@
 // The command-line parser on any arguments: the input is the arguments
 // separated by NUL bytes. A bad command line must end in a UsageError; a
-// command line it takes must keep the run inside its documented bounds.
+// command line it takes must keep the run inside its documented bounds, and
+// its --device settings are applied as the runner applies them.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/device/device.h"
 #include "runner/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (i > 0 && !(o.snapshots[i - 1] < o.snapshots[i])) std::abort();
     }
     if (!o.snapshots.empty() && o.report.empty()) std::abort();
+    const engine::DeviceInfo before = engine::Device();
+    for (const std::string& kv : o.devices) {
+      const size_t eq = kv.find('=');
+      std::string error;
+      if (!engine::SetDeviceSetting(std::string_view(kv).substr(0, eq), std::string_view(kv).substr(eq + 1), &error) &&
+          error.empty())
+        std::abort();
+    }
+    engine::Device() = before;
   } catch (const r::UsageError&) {
   }
   return 0;

@@ -1,8 +1,9 @@
 // Number texts on any number and any format or composite pattern. The input
 // is a selector byte, eight bytes of number (a double, a float in the first
 // four, or an int64) and the format text. The general forms must read back
-// as the very value they were made from; every format must come back
-// without a crash or a sanitizer report.
+// as the very value they were made from, and so must a float the data files
+// write (a report, a field); every format must come back without a crash
+// or a sanitizer report.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/data/codec.h"
+#include "platform/data/read_context.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -41,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view format(reinterpret_cast<const char*>(data + 9), size - 9);
   const t::Ties ties = (selector & 0x80) ? t::Ties::AwayFromZero : t::Ties::ToEven;
 
-  switch (selector % 5) {
+  switch (selector % 6) {
     case 0: {
       std::string text = t::General(d);
       CheckReadsBack(d, text, ParseDouble);
@@ -70,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       t::Format(d, format, t::Ties::ToEven);
       t::Format(d, format, t::Ties::AwayFromZero);
       break;
+    case 5: {
+      // As written into a file and read back from its text.
+      engine::ReadContext ctx;
+      const engine::json written = engine::FloatToJson(f);
+      const float back = engine::ReadFloatValue(engine::json::parse(written.dump()), ctx);
+      if (std::isnan(f) ? !std::isnan(back) : std::memcmp(&f, &back, sizeof f) != 0) std::abort();
+      break;
+    }
   }
   return 0;
 }
