@@ -26,11 +26,13 @@
 // 2 string). Floats are stored as REAL (a double holds every float exactly);
 // SQLite stores NaN as NULL, so a NaN comes back as the quiet NaN.
 //
-// Journal: rollback journal (journal_mode=DELETE) with synchronous=FULL. A
-// commit is then atomic and on disk when COMMIT returns, and between flushes
-// the store is a single file, which keeps moving a broken store aside a single
-// rename. Flushes are rare (a settings change, a delivery), so WAL's faster
-// commits buy nothing here.
+// Journal: write-ahead log (journal_mode=WAL) with synchronous=FULL. A
+// commit is then atomic and on disk when COMMIT returns, at the cost of one
+// fsync of the log: every delivery flushes, and a rollback journal's commit
+// takes three to five. The log and its index sit beside the database
+// ("-wal", "-shm") and stay there between runs; closing folds the log back
+// in, a killed run's log is played back at the next open, and a broken store
+// is moved aside together with both.
 
 namespace engine {
 namespace {
@@ -141,8 +143,9 @@ std::optional<PlayerPrefs::Value> ReadValue(sqlite3_stmt* row) {
 
 std::optional<Problem> Load(sqlite3* db, std::map<std::string, Slot, std::less<>>& values) {
   // The first statement reads the file header, so a file that is not a
-  // database fails here.
-  if (auto problem = Exec(db, "PRAGMA journal_mode=DELETE")) return problem;
+  // database fails here. It changes nothing: a store that turns out broken
+  // is moved aside exactly as it was found.
+  if (auto problem = Exec(db, "PRAGMA schema_version")) return problem;
   if (auto problem = Exec(db, "PRAGMA synchronous=FULL")) return problem;
   {
     Statement check(db, "PRAGMA quick_check");
@@ -173,7 +176,15 @@ std::optional<Problem> Load(sqlite3* db, std::map<std::string, Slot, std::less<>
     values.insert_or_assign(std::move(key), Slot{std::move(*value), false});
   }
   if (rc != SQLITE_DONE) return SqliteProblem(db, rc);
-  return std::nullopt;
+  if (auto problem = Exec(db, "PRAGMA journal_mode=WAL")) return problem;
+  // A log that grows makes each commit's fsync record a new file size as
+  // well, which costs about as much again. So the log is kept short (folded
+  // into the database every 100 pages, then rewritten from its start) and
+  // its file is kept between runs: once it has reached its size, a flush
+  // rewrites it in place.
+  int persist = 1;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  return Exec(db, "PRAGMA wal_autocheckpoint=100");
 }
 
 // Moves the file (and any journal SQLite keeps beside it) to a name that is
@@ -338,7 +349,12 @@ void PlayerPrefs::Save() {
 
   if (sqlite3_exec(store.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
   {
-    Statement insert(store.db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
+    // An update in place keeps a key's row and its index entry, so a flush
+    // writes only the pages of the rows that changed (REPLACE would delete
+    // and re-insert, touching the index too).
+    Statement insert(store.db,
+                     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     if (!insert.ok()) return fail("prepare");
     for (const auto& [key, slot] : store.values) {
       if (!slot.dirty) continue;
