@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -37,8 +38,9 @@ class BenchDir {
   std::string path_;
 };
 
-void BM_DeliveryPayment(benchmark::State& state) {
-  BenchDir dir;
+// The payment point of a power station that counts towards a region
+// statistic, with the fleet source the payment stores.
+InGameFinancialsCargoReciever* MakeStation(const BenchDir& dir) {
   engine::Engine::Get().Reset();
   engine::PlayerPrefs::Open(dir / "prefs.sqlite");
   engine::GameObject* fleet = engine::CreateGameObject("Fleet");
@@ -50,33 +52,97 @@ void BM_DeliveryPayment(benchmark::State& state) {
   auto* reciever = station->AddComponent<InGameFinancialsCargoReciever>();
   reciever->inGameDataCollector = collector;
   engine::Engine::Get().Step(1.0f / 60);
-  reciever->ReceiveCargo(Ostrevan::Kestrune::CargoType::Coal, 40);  // the store's first rows
-  for (auto _ : state) reciever->ReceiveCargo(Ostrevan::Kestrune::CargoType::Coal, 40);
+  // A store that earlier runs have used, as a player's is after the first
+  // session: its rows exist and its log file has reached its size.
+  for (int i = 0; i < 150; ++i) reciever->ReceiveCargo(Ostrevan::Kestrune::CargoType::Coal, 40);
+  engine::PlayerPrefs::Close();
+  engine::PlayerPrefs::Open(dir / "prefs.sqlite");
+  return reciever;
+}
+
+void CloseStation() {
   engine::PlayerPrefs::Close();
   engine::Engine::Get().Reset();
+}
+
+// A small file rewritten in place and synced, as a store of one record would.
+class SmallFile {
+ public:
+  explicit SmallFile(const std::string& path) : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {}
+  ~SmallFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  bool WriteAndSync() {
+    record_[sizeof record_ - 2] = static_cast<char>('0' + (n_++ % 10));
+    return ::pwrite(fd_, record_, sizeof record_, 0) == static_cast<ssize_t>(sizeof record_) && ::fsync(fd_) == 0;
+  }
+
+ private:
+  int fd_;  // no unit
+  int n_ = 0;  // no unit: writes so far
+  char record_[64] = "InGameFinancials_BankBalance=404000";  // no unit
+};
+
+void BM_DeliveryPayment(benchmark::State& state) {
+  BenchDir dir;
+  InGameFinancialsCargoReciever* reciever = MakeStation(dir);
+  for (auto _ : state) reciever->ReceiveCargo(Ostrevan::Kestrune::CargoType::Coal, 40);
+  CloseStation();
 }
 BENCHMARK(BM_DeliveryPayment)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_FsyncSmallFile(benchmark::State& state) {
   BenchDir dir;
-  const std::string path = dir / "small";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
+  SmallFile file(dir / "small");
+  if (!file.ok()) {
     state.SkipWithError("cannot create the file");
     return;
   }
-  char record[64] = "InGameFinancials_BankBalance=404000";
-  int n = 0;
   for (auto _ : state) {
-    record[sizeof record - 2] = static_cast<char>('0' + (n++ % 10));
-    if (::pwrite(fd, record, sizeof record, 0) != static_cast<ssize_t>(sizeof record) || ::fsync(fd) != 0) {
+    if (!file.WriteAndSync()) {
       state.SkipWithError("write or fsync failed");
       break;
     }
   }
-  ::close(fd);
 }
 BENCHMARK(BM_FsyncSmallFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Both in turn within each iteration, so that they meet the disk in the same
+// state: a shared disk's fsync can swing between tenths of a millisecond and
+// several milliseconds from one second to the next. Counters give each one's
+// mean and the payment's cost in fsyncs.
+void BM_PaymentThenFsync(benchmark::State& state) {
+  BenchDir dir;
+  InGameFinancialsCargoReciever* reciever = MakeStation(dir);
+  SmallFile file(dir / "small");
+  if (!file.ok()) {
+    state.SkipWithError("cannot create the file");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration payment{}, fsync{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    reciever->ReceiveCargo(Ostrevan::Kestrune::CargoType::Coal, 40);
+    const auto t1 = Clock::now();
+    if (!file.WriteAndSync()) {
+      state.SkipWithError("write or fsync failed");
+      break;
+    }
+    const auto t2 = Clock::now();
+    payment += t1 - t0;
+    fsync += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double paymentUs = std::chrono::duration<double, std::micro>(payment).count() / n;
+  const double fsyncUs = std::chrono::duration<double, std::micro>(fsync).count() / n;
+  state.counters["payment_us"] = paymentUs;
+  state.counters["fsync_us"] = fsyncUs;
+  state.counters["payment_in_fsyncs"] = paymentUs / fsyncUs;
+  CloseStation();
+}
+BENCHMARK(BM_PaymentThenFsync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

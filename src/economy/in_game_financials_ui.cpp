@@ -104,9 +104,9 @@ void InGameFinancialsUI::Refresh(int b) {
   while (k < milestones.size() && earnings >= milestones[k]) ++k;
   // Past the last milestone the label and slider keep what they showed.
   if (k == milestones.size()) return;
-  const float progress =
-      k == 0 ? static_cast<float>(earnings) / static_cast<float>(milestones[0])
-             : static_cast<float>(earnings - milestones[k - 1]) / static_cast<float>(milestones[k] - milestones[k - 1]);
+  // Differences in 64 bits: milestones far apart may not fit 32.
+  const int64_t from = k == 0 ? 0 : milestones[k - 1];
+  const float progress = static_cast<float>(earnings - from) / static_cast<float>(milestones[k] - from);
   const int percent = static_cast<int>(progress * 100.0f);
   SetText(txtMilestone, "Next Milestone: " + engine::text::Format(milestones[k], "N") + " (" + std::to_string(percent) +
                             "% Complete)");

@@ -66,8 +66,11 @@ void InGameNotificationUI::ShowCargoDelieverdMessage(CargoType _cargo, int _metr
   if (engine::RawImage* image = cd_imgCargo.get()) {
     const CargoTypesIcons* table = CargoTypesIcons::instance.get();
     const engine::AssetRef* icon = table ? table->GetIcon(_cargo) : nullptr;
-    if (!table)
+    if (!table && !warnedNoIconTable_) {
+      // Once per panel: the table will not appear later in the scene.
+      warnedNoIconTable_ = true;
       engine::Log::Warning("The scene has no cargo icon table; the delivery card shows no icon", this);
+    }
     image->texture = icon ? *icon : engine::AssetRef{};
   }
   SetText(cd_txtPayout, engine::text::Format(_payment, "N0"));

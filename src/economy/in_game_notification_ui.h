@@ -43,4 +43,6 @@ class InGameNotificationUI : public engine::Component {
   engine::Routine HideMessage();
   void RestartHiding();
   void PlayCash();
+
+  bool warnedNoIconTable_ = false;  // no unit
 };

@@ -305,7 +305,7 @@ Script ReadScript(const std::string& file) {
   };
   try {
     data = nlohmann::json::parse(*bytes, limit);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // parse_error, or out_of_range for 1e310
     throw ActionError(file + ": not valid JSON: " + e.what());
   }
   return ParseScript(data, file, ActionLines(*bytes));

@@ -30,12 +30,12 @@ namespace {
 constexpr int kDeliveries = 300;
 
 struct Books {
-  int balance = 0;
-  int coalEarning = 0;
-  int coalTons = 0;
-  int gravelEarning = 0;
-  int gravelTons = 0;
-  int statistic = 0;
+  int balance = 0;  // money units
+  int coalEarning = 0;  // money units
+  int coalTons = 0;  // t
+  int gravelEarning = 0;  // money units
+  int gravelTons = 0;  // t
+  int statistic = 0;  // t of coal counted for the region
 };
 
 class KilledDeliveries : public economytest::EconomyTest {

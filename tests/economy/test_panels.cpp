@@ -171,6 +171,14 @@ TEST_F(FinancePanel, EarningsBeyondThirtyTwoBitsAddUpToTheLimit) {
   EXPECT_EQ(Label("ExpenseTotal"), "2,147,483,647");
 }
 
+TEST_F(FinancePanel, MilestonesFurtherApartThanThirtyTwoBitsStillGiveTheProgress) {
+  Open();
+  panel_->milestones = {-2000000000, 2000000000};
+  InGameFinancialsManager::AddCurrency(1);
+  EXPECT_EQ(Label("Milestone"), "Next Milestone: 2,000,000,000.00 (50% Complete)");
+  EXPECT_FLOAT_EQ(Progress(), 0.5f);
+}
+
 TEST_F(FinancePanel, APanelWithoutMilestonesLeavesThemAlone) {
   Open();
   panel_->milestones.clear();

@@ -170,9 +170,10 @@ TEST_F(Payment, ACardWithoutAnIconTableShowsNoIconAndSaysSo) {
   engine::Destroy(engine::FindGameObject("Icons"));
   Frames(1);
   Reciever("Power Station")->ReceiveCargo(CargoType::Coal, 1);
+  Reciever("Power Station")->ReceiveCargo(CargoType::Coal, 1);
   EXPECT_TRUE(InGameNotificationUI::Instance->cd_imgCargo->texture.empty());
   EXPECT_EQ(log_->Count("The scene has no cargo icon table; the delivery card shows no icon"), 1u);
-  EXPECT_EQ(OnDisk("InGameFinancials_BankBalance"), 400100);  // the money does not depend on a picture
+  EXPECT_EQ(OnDisk("InGameFinancials_BankBalance"), 400200);  // the money does not depend on a picture
 }
 
 }  // namespace

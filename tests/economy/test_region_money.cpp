@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/data/data.h"
 #include "platform/data/scene.h"
+#include "shell/settings_data.h"
 #include "platform/ui/ui.h"
 
 using Ostrevan::Kestrune::CargoType;
@@ -21,6 +22,8 @@ class RegionMoney : public economytest::EconomyTest {
   void SetUp() override {
     EconomyTest::SetUp();
     engine::Data::SetRoot(std::string(KESTRUNE_SOURCE_DIR) + "/data");
+    // The player chose metric units in the lobby, whatever the machine's region.
+    SettingsData::SetUseImperialSystem(false);
     std::string error;
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(1, &error)) << error;
     Frames(1);

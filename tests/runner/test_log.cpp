@@ -135,7 +135,7 @@ TEST_F(TerminalLog, BadLevelsAndEmptyFiltersAreUsageErrors) {
 
 TEST(TerminalLogHelp, NamesTheLogOptionsAndTheTimeScaleAction) {
   for (const char* text : {"--log-level LEVEL", "debug, info, warning or error", "--log-filter TEXT",
-                           "Hidden\n                         lines stay in the report", "\"timescale\": 0",
+                           "Hidden lines\n                         stay in the report", "\"timescale\": 0",
                            "\"source\""})
     EXPECT_NE(std::string(runner::kHelp).find(text), std::string::npos) << text;
 }

@@ -56,6 +56,7 @@ TEST_F(Runner, MalformedScriptsAreRejectedBeforeTheFirstFrame) {
        "action 1 (line 1, until a log line with 'x'): no action kind among its keys ('cal')"},
       {R"({"actions": [)", "script.json: not valid JSON"},
       {"", "script.json: not valid JSON"},
+      {R"({"actions": [{"at": 1e3080, "log": "x"}]})", "script.json: not valid JSON"},
   };
   for (const Case& c : cases) {
     Result r = PlayScript(c.script, {"--frames", "3"});

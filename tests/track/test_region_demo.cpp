@@ -68,11 +68,11 @@ TEST_P(RegionDemo, ReachesItsEndWithAFewPercentMoreOrLessPowerDragOrWear) {
       "The HUD's limit goes up to 55 km/h",
       "Train Coupling F",
       "The couplers met at under 4 m/s",
-      "HUD/World Icons/Decoupler Icon: coupler Diesel Locomotive/Coupler F",
-      "Siding Car 1: srv_F none, srv_B Siding Car 2",
+      " s: coupler Diesel Locomotive/Coupler F",
+      " s: srv_F none, srv_B Siding Car 2",
       "Brake off, reverser back, notch 8",
       "Derailed By Too Fast On Curve",
-      "HUD/Derailed/Reason: text \"Too Fast On Curve\"",
+      " s: text \"Too Fast On Curve\"",
       "End of the demo.",
   };
   bytes = engine::Files::ReadAllBytes(report);

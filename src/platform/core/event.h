@@ -62,14 +62,21 @@ class Event {
   // Data-bound calls first, then listeners in the order they were added. A
   // listener added during the call is not called until the next one.
   void Invoke(Args... args) {
-    ++depth_;
+    // A listener that throws still ends this call's nesting, or the list
+    // would never be pruned again.
+    struct Nesting {
+      Event& event;
+      explicit Nesting(Event& e) : event(e) { ++event.depth_; }
+      ~Nesting() {
+        if (--event.depth_ == 0) event.Prune();
+      }
+    } nesting(*this);
     for (size_t i = 0, n = persistent_.size(); i < n; ++i) persistent_[i](args...);
     for (size_t i = 0, n = listeners_.size(); i < n; ++i) {
       if (!Alive(listeners_[i])) continue;
       Function fn = listeners_[i].fn;  // the listener may remove itself
       fn(args...);
     }
-    if (--depth_ == 0) Prune();
   }
 
  private:

@@ -119,6 +119,8 @@ void Codec<AnimationCurve>::Read(const json& j, AnimationCurve& c, ReadContext& 
     } else {
       ctx.Fail("expected a key [time, value] or [time, value, inTangent, outTangent]");
     }
+    // The curve would leave the key out, and the file would not say so.
+    if (std::isnan(key.time)) ctx.Fail("a curve key's time must be a number, got \"NaN\"");
     keys.push_back(key);
   }
   c = AnimationCurve();

@@ -29,10 +29,10 @@
 // Journal: write-ahead log (journal_mode=WAL) with synchronous=FULL. A
 // commit is then atomic and on disk when COMMIT returns, at the cost of one
 // fsync of the log: every delivery flushes, and a rollback journal's commit
-// takes three to five. While the store is open the log and its index sit
-// beside the database ("-wal", "-shm"); closing folds the log back in, a
-// killed run's log is played back at the next open, and a broken store is
-// moved aside together with both.
+// takes three to five. The log and its index sit beside the database
+// ("-wal", "-shm") and stay there between runs; closing folds the log back
+// in, a killed run's log is played back at the next open, and a broken store
+// is moved aside together with both.
 
 namespace engine {
 namespace {
@@ -176,7 +176,15 @@ std::optional<Problem> Load(sqlite3* db, std::map<std::string, Slot, std::less<>
     values.insert_or_assign(std::move(key), Slot{std::move(*value), false});
   }
   if (rc != SQLITE_DONE) return SqliteProblem(db, rc);
-  return Exec(db, "PRAGMA journal_mode=WAL");
+  if (auto problem = Exec(db, "PRAGMA journal_mode=WAL")) return problem;
+  // A log that grows makes each commit's fsync record a new file size as
+  // well, which costs about as much again. So the log is kept short (folded
+  // into the database every 100 pages, then rewritten from its start) and
+  // its file is kept between runs: once it has reached its size, a flush
+  // rewrites it in place.
+  int persist = 1;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  return Exec(db, "PRAGMA wal_autocheckpoint=100");
 }
 
 // Moves the file (and any journal SQLite keeps beside it) to a name that is
