@@ -56,7 +56,7 @@ TEST_P(RegionDemo, ReachesItsEndWithAFewPercentMoreOrLessPowerDragOrWear) {
 
   std::ostringstream out, err;
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "150", "--seed", "1", "--script", file, "--report", report},
+                                        "--seconds", "420", "--seed", "1", "--script", file, "--report", report},
                                        out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(err.str(), "");  // no action was left waiting

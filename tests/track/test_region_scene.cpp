@@ -203,7 +203,7 @@ TEST_F(RegionScene, TheSpawnerPlacesItsTrainAndTheShunterStandsOnTheSpur) {
   SplineRailwayVehicle* loco = Vehicle("Diesel Locomotive");
   SplineRailwayVehicle* shunter = Vehicle("Shunter");
   ASSERT_TRUE(loco && shunter);
-  const char* cars[] = {"Railcar", "Railcar#2", "Railcar#3"};
+  const char* cars[] = {"Railcar", "Railcar#2", "Railcar#3", "Hopper", "Hopper#2"};
   std::vector<SplineRailwayVehicle*> train = {loco};
   for (const char* c : cars) {
     ASSERT_TRUE(Vehicle(c)) << c;
@@ -235,9 +235,9 @@ TEST_F(RegionScene, TheSpawnerPlacesItsTrainAndTheShunterStandsOnTheSpur) {
   EXPECT_EQ(CamerasManager::Instance->cameraTarget.get(), loco->transform());
   SplineTrainsManager* manager = SplineTrainsManager::instance.get();
   ASSERT_TRUE(manager);
-  // The four spawned, the Shunter and the two siding cars.
-  EXPECT_EQ(manager->allSRVs.size(), 7u);
-  EXPECT_EQ(manager->trains.size(), 7u);
+  // The six spawned, the Shunter and the two siding cars.
+  EXPECT_EQ(manager->allSRVs.size(), 9u);
+  EXPECT_EQ(manager->trains.size(), 9u);
   for (const char* c : {"Siding Car 1", "Siding Car 2"}) {
     ASSERT_TRUE(Vehicle(c)) << c;
     EXPECT_EQ(Vehicle(c)->bogieF->attachedSpline.get(), Section("Siding")) << c;
@@ -257,9 +257,9 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const std::string report = root_ + "/report.json";
   std::ostringstream out, err;
   const int code =
-      engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "128",
+      engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "140",
                            "--seed", "1", "--script", kData + "/scripts/region.json", "--report", report,
-                           "--snapshot-at", "0.2,1.2,3,20,50,82.2,93.2,109", "--device", "region=GB"},
+                           "--snapshot-at", "0.2,1.2,3,20,50,88,98.5,115", "--device", "region=GB"},
                           out, err);
   ASSERT_EQ(code, 0) << err.str();
   // The run stops before the story's ending (its own test below): only
@@ -329,14 +329,15 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const std::string fuelHead = "<size=6>Fuel</size>\r\n";
   const std::string railcar = "Railcar \n Weight: 30.0 Tons";
   const std::string engineRow = "DR-20 Diesel - Designated: " + number + " \n Power: 125000 HP";
-  const std::string four = "Engines: 1 | RailCars: 3 | Total: 4\nLength: 65.00 meters\nTotal Weight: 180 metric tons\n"
+  const std::string four = "Engines: 1 | RailCars: 5 | Total: 6\nLength: 95.00 meters\nTotal Weight: 240 metric tons\n"
                            "Combined Horse Power: 2,000.00 HP";
-  const std::string six = "Engines: 1 | RailCars: 5 | Total: 6\nLength: 95.00 meters\nTotal Weight: 240 metric tons\n"
+  const std::string six = "Engines: 1 | RailCars: 7 | Total: 8\nLength: 125.00 meters\nTotal Weight: 300 metric tons\n"
                           "Combined Horse Power: 2,000.00 HP";
-  const std::vector<std::string> fourRows = {engineRow, railcar, railcar, railcar};
+  const std::string hopper = "Hopper - Cargo: Coal Empty \n Weight: 30.0 Tons";
+  const std::vector<std::string> fourRows = {engineRow, railcar, railcar, railcar, hopper, hopper};
   // The siding cars stand ahead of the locomotive, so the list starts with one.
   const std::vector<std::string> sixRows = {"Siding Car 1 \n Weight: 30.0 Tons", engineRow, railcar, railcar, railcar,
-                                            "Siding Car 2 \n Weight: 30.0 Tons"};
+                                            hopper, hopper, "Siding Car 2 \n Weight: 30.0 Tons"};
   struct Moment {
     size_t snapshot;
     float notch, reverser, brake;  // the sliders
@@ -350,13 +351,13 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
     const std::string* summary;
     const std::vector<std::string>* rows;
   } moments[] = {
-      {1, 0, 0, 0, 0, false, "280", "", "3 W:180 MT", &four, &fourRows},  // 1.2 s, just coupled, standing
-      {2, 8, 1, 0, 1, true, "280", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 3 s, horn held; 60 m/s
-      {3, 8, 1, 0, 1, false, "45", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 20 s, the SW curve
-      {4, 3, 1, 0, 0.375f, false, "280", "Throttle: Notch 3", "3 W:180 MT", &four, &fourRows},  // 50 s
-      {5, 0, 1, 1, 0, false, "55", "Brakes: 100%", "5 W:240 MT", &six, &sixRows},  // 82.2 s, coupled on the siding
-      {6, 0, 1, 1, 0, false, "55", "Brakes: 100%", "3 W:180 MT", &four, &fourRows},  // 93.2 s, uncoupled
-      {7, 8, -1, 0, -1, false, "55", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 109 s, pulling back
+      {1, 0, 0, 0, 0, false, "280", "", "5 W:240 MT", &four, &fourRows},  // 1.2 s, just coupled, standing
+      {2, 8, 1, 0, 1, true, "280", "Throttle: Notch 8", "5 W:240 MT", &four, &fourRows},  // 3 s, horn held; 60 m/s
+      {3, 8, 1, 0, 1, false, "45", "Throttle: Notch 8", "5 W:240 MT", &four, &fourRows},  // 20 s, the SW curve
+      {4, 3, 1, 0, 0.375f, false, "280", "Throttle: Notch 3", "5 W:240 MT", &four, &fourRows},  // 50 s
+      {5, 0, 1, 1, 0, false, "55", "Brakes: 100%", "7 W:300 MT", &six, &sixRows},  // 88 s, coupled on the siding
+      {6, 0, 1, 1, 0, false, "55", "Brakes: 100%", "5 W:240 MT", &four, &fourRows},  // 98.5 s, uncoupled
+      {7, 8, -1, 0, -1, false, "55", "Throttle: Notch 8", "5 W:240 MT", &four, &fourRows},  // 115 s, pulling back
   };
   for (const Moment& m : moments) {
     const json& snap = snaps[m.snapshot];
@@ -420,9 +421,9 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   EXPECT_FALSE(loco->trainHorn->bellsfx->isPlaying());
   auto train = manager->GetTrain(loco);
   ASSERT_TRUE(train);
-  ASSERT_EQ(train->Vehicles.size(), 4u);
+  ASSERT_EQ(train->Vehicles.size(), 6u);
   EXPECT_EQ(train->Vehicles[0].get(), loco);  // held before the railcars: it leads
-  const char* cars[] = {"Railcar", "Railcar#2", "Railcar#3"};
+  const char* cars[] = {"Railcar", "Railcar#2", "Railcar#3", "Hopper", "Hopper#2"};
   for (const char* c : cars) {
     SCOPED_TRACE(c);
     SplineRailwayVehicle* car = Vehicle(c);
@@ -679,11 +680,11 @@ namespace {
 TEST_F(RegionScene, TheDemoEndsWithTheTrainDerailedOnTheCurveTakenTooFast) {
   std::ostringstream out, err;
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "150", "--seed", "1", "--script", kData + "/scripts/region.json"},
+                                        "--seconds", "420", "--seed", "1", "--script", kData + "/scripts/region.json"},
                                        out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(err.str(), "");
-  for (const char* name : {"Diesel Locomotive", "Railcar", "Railcar#2", "Railcar#3"}) {
+  for (const char* name : {"Diesel Locomotive", "Railcar", "Railcar#2", "Railcar#3", "Hopper", "Hopper#2"}) {
     SCOPED_TRACE(name);
     auto* v = engine::runner::FindObject(name)->GetComponent<SplineRailwayVehicle>();
     EXPECT_TRUE(v->TrainDerailer->Derailed);

@@ -1,0 +1,64 @@
+// The region demo's delivery, as scripts/play-demo plays it: the hoppers
+// are filled at the mine and drained at the power station, and the run
+// ends with the balance and the region statistic that the tons delivered
+// account for, to the unit.
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "../platform/engine_fixture.h"
+#include "platform/store/files.h"
+#include "runner/runner.h"
+
+namespace freighttest {
+namespace {
+
+using nlohmann::json;
+
+const std::string kData = std::string(KESTRUNE_SOURCE_DIR) + "/data";
+
+class RegionDelivery : public enginetest::EngineTest {};
+
+TEST_F(RegionDelivery, TheBalanceAndTheStatisticAreTheTonsDelivered) {
+  const std::string report = root_ + "/report.json";
+  std::ostringstream out, err;
+  const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
+                                        "--seconds", "400", "--seed", "1", "--script",
+                                        kData + "/scripts/region.json", "--report", report,
+                                        "--device", "region=GB"},
+                                       out, err);
+  ASSERT_EQ(code, 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  auto bytes = engine::Files::ReadAllBytes(report);
+  ASSERT_TRUE(bytes);
+  const json r = json::parse(*bytes);
+
+  // What the delivery cards said, one per hopper run empty.
+  int cards = 0, tons = 0, paid = 0;
+  const std::regex cargo(R"re(Delivery Card/Cargo( at [0-9.]+ s)?: text "(\d+) metric tons of Coal")re");
+  const std::regex payout(R"re(Delivery Card/Payout( at [0-9.]+ s)?: text "([\d,]+)")re");
+  std::smatch m;
+  for (const auto& e : r["final"]["log"]) {
+    const std::string& line = e["message"].get_ref<const std::string&>();
+    if (std::regex_search(line, m, cargo)) {
+      ++cards;
+      tons += std::stoi(m[2]);
+    } else if (std::regex_search(line, m, payout)) {
+      paid += std::stoi(std::regex_replace(m[2].str(), std::regex(","), ""));
+    }
+  }
+  EXPECT_EQ(cards, 2);
+  EXPECT_EQ(tons, 2 * 70);  // two hoppers of 70 t, each full at the mine
+  EXPECT_EQ(paid, tons * 100);
+
+  const json& prefs = r["final"]["prefs"];
+  ASSERT_TRUE(prefs.contains("InGameFinancials_BankBalance"));
+  EXPECT_EQ(prefs["InGameFinancials_BankBalance"].get<int>(), 400000 + tons * 100);
+  ASSERT_TRUE(prefs.contains("QVR_Kestrune Valley_Coal"));
+  EXPECT_EQ(prefs["QVR_Kestrune Valley_Coal"].get<int>(), tons);
+}
+
+}  // namespace
+}  // namespace freighttest
