@@ -1,53 +1,17 @@
 // A loader draining a car sets its fill, weight and load mesh and has the
 // HUD rewrite its train summary and rows every frame: none of it may
-// allocate. Every allocation of the test program is counted while a test
-// says so.
-#include <cstdlib>
+// allocate.
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <new>
 
 #include "driving/ui_train_info.h"
 #include "driving/ui_train_list_srv.h"
 #include "economy/cargo_types_icons.h"
 #include "freight_fixture.h"
 #include "platform/data/template_library.h"
+#include "runner/allocation_counter.h"
 #include "shell/unit_system.h"
-
-namespace {
-bool counting = false;  // no unit
-long allocations = 0;  // no unit
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  if (counting) ++allocations;
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace freighttest {
 namespace {
@@ -114,14 +78,12 @@ TEST_F(HotPathTest, DrainingACarWithTheHudAndPanelOpenAllocatesNothing) {
     unloader->SetFilling(true);
     Frames(2, 0.02f);  // every text has been written once at its full length
 
-    allocations = 0;
-    counting = true;
+    const long before = runnertest::Allocations();
     for (int i = 0; i < 30; ++i) {
       unloader->Update();
       panel->Update();
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(runnertest::Allocations() - before, 0);
     EXPECT_LT(cars[1]->cargoFill, 1);
     EXPECT_GT(cars[1]->cargoFill, 0);
     EXPECT_NE(hud->spawnedUISRVList[2]->txtInfo->text.find("Cargo: Coal"), std::string::npos);
