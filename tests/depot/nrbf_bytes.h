@@ -1,10 +1,13 @@
 #pragma once
 // Hand-built inventory files for the tests: the records of the format spelt
 // out one field at a time, so that expected bytes never come from the writer
-// under test.
+// under test; and the fleets they hold.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "depot/inventory_data.h"
 
 namespace Ostrevan::Kestrune::testing {
 
@@ -74,5 +77,14 @@ class Bytes {
 
   std::string s;
 };
+
+// A fleet with its list's capacity and change counter.
+inline InventoryData Fleet(std::vector<InventoryData::SRVObjectReference> refs, int32_t capacity, int32_t version) {
+  InventoryData data;
+  data.sRVObjects = std::move(refs);
+  data.capacity = capacity;
+  data.version = version;
+  return data;
+}
 
 }  // namespace Ostrevan::Kestrune::testing

@@ -17,20 +17,13 @@ namespace Ostrevan::Kestrune {
 namespace {
 
 using testing::Bytes;
+using testing::Fleet;
 using testing::kLibrary;
 using testing::kList;
 using testing::kRefArrayClass;
 using testing::kRefClass;
 using testing::kRootClass;
 using Ref = InventoryData::SRVObjectReference;
-
-InventoryData Fleet(std::vector<Ref> refs, int32_t capacity, int32_t version) {
-  InventoryData data;
-  data.sRVObjects = std::move(refs);
-  data.capacity = capacity;
-  data.version = version;
-  return data;
-}
 
 // ------------------------------------------------------------ exact bytes
 

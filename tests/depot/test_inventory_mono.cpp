@@ -1,0 +1,202 @@
+// Our inventory files against Mono's own binary formatter: the C# peer in
+// mono/FleetPeer.cs declares the file's classes in an assembly of our
+// library's name, reads our files and writes its own.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "depot/inventory_format.h"
+#include "depot/nrbf_bytes.h"
+#include "platform/store/files.h"
+#include "platform/temp_dir.h"
+
+namespace Ostrevan::Kestrune {
+namespace {
+
+using Ref = InventoryData::SRVObjectReference;
+using testing::Fleet;
+
+std::string Token(const std::optional<std::string>& text) {
+  if (!text) return "~";
+  return text->empty() ? "=" : *text;
+}
+std::optional<std::string> FromToken(const std::string& token) {
+  if (token == "~") return std::nullopt;
+  return token == "=" ? std::string() : token;
+}
+
+// The peer's plain text form of a fleet (see FleetPeer.cs).
+std::string ToText(const InventoryData& data, bool shared) {
+  if (!data.sRVObjects) return "list absent\n";
+  std::string text = "list present\ncapacity " + std::to_string(data.capacity) + "\nversion " +
+                     std::to_string(data.version) + "\nstrings " + (shared ? "shared" : "separate") + "\n";
+  for (const Ref& r : *data.sRVObjects) text += "vehicle " + Token(r.prefabId) + " " + Token(r.uniqePrefID) + "\n";
+  return text;
+}
+InventoryData FromText(const std::string& text) {
+  InventoryData data;
+  std::istringstream in(text);
+  std::string key;
+  while (in >> key) {
+    std::string a, b;
+    if (key == "list") {
+      in >> a;
+      if (a == "absent") data.sRVObjects.reset();
+    } else if (key == "capacity") {
+      in >> data.capacity;
+    } else if (key == "version") {
+      in >> data.version;
+    } else if (key == "vehicle") {
+      in >> a >> b;
+      data.sRVObjects->push_back({FromToken(a), FromToken(b).value_or("~")});
+    } else {
+      ADD_FAILURE() << "unexpected line from the peer: " << key;
+      break;
+    }
+  }
+  return data;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs the peer; its standard output, and whether it exited with 0.
+bool RunPeer(const std::string& args, std::string& out) {
+  const std::string command = Quoted(KESTRUNE_MONO) + " " + Quoted(KESTRUNE_FLEET_PEER) + " " + args;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return false;
+  char buffer[4096];
+  size_t n = 0;
+  out.clear();
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct PeerCase {
+  const char* name;
+  InventoryData fleet;
+};
+
+std::vector<PeerCase> PeerCases() {
+  std::vector<PeerCase> cases;
+  cases.push_back({"EmptyNeverUsed", Fleet({}, 0, 0)});
+  cases.push_back({"EmptiedList", Fleet({}, 4, 7)});
+  cases.push_back({"ThreeInFourOneNull",
+                   Fleet({{"DL-300", "AAAAAAAA"}, {"HOP-2", "BBBBBBBB"}, {"TANK", "CCCCCCCC"}}, 4, 3)});
+  cases.push_back({"FiveInEightRunOf256Kind", Fleet({{"DL-300", "Loco0001"},
+                                                     {"HOP-2", "Hop00001"},
+                                                     {"HOP-2", "Hop00002"},
+                                                     {"DL-300", "Loco0002"},
+                                                     {"HOP-2", "Hop00003"}},
+                                                    8, 5)});
+  cases.push_back({"SevenInSeven", Fleet({{"A", "Veh00000"}, {"B", "Veh00001"}, {"C", "Veh00002"}, {"A", "Veh00003"},
+                                          {"B", "Veh00004"}, {"C", "Veh00005"}, {"A", "Veh00006"}},
+                                         7, 7)});
+  {
+    std::vector<Ref> refs;
+    for (int k = 0; k < 3; ++k) refs.push_back({"Ore-" + std::to_string(k % 2), "Ore0000" + std::to_string(k)});
+    cases.push_back({"ThreeInThousandRunOfInt32Kind", Fleet(refs, 1000, 12)});
+  }
+  cases.push_back({"AbsentModels", Fleet({{std::nullopt, "Abcdefgh"}, {"DL-300", "Zyxwvuts"}, {std::nullopt, "Q1w2E3r4"}}, 4, 3)});
+  cases.push_back({"EmptyAndUnicodeModels", Fleet({{"", "AAAA0000"}, {"Dampflok-\xc3\x9f-\xe2\x82\xac-\xf0\x9f\x9a\x82", "BBBB1111"}}, 2, 2)});
+  cases.push_back({"IdEqualsAnotherModel", Fleet({{"Wagon123", "Abcdefgh"}, {"Abcdefgh", "Wagon123"}}, 4, 2)});
+  {
+    InventoryData absent;
+    absent.sRVObjects.reset();
+    cases.push_back({"AbsentList", absent});
+  }
+  {
+    std::vector<Ref> refs;
+    for (int k = 0; k < 300; ++k) refs.push_back({"Model" + std::to_string(k % 7), "V" + std::to_string(1000000 + k)});
+    cases.push_back({"ThreeHundredInFiveTwelve", Fleet(refs, 512, 300)});
+  }
+  return cases;
+}
+
+class InventoryMono : public ::testing::Test {
+ protected:
+  engine::testing::TempDir dir_;
+};
+
+// Mono's formatter lets a repeated string's reference use up an object id
+// of its own, so after the first repeat its string ids run ahead of ours
+// (we number strings by the ids the file holds, with no gaps); only fleets
+// without a repeated text give the same bytes.
+bool RepeatsAText(const InventoryData& data) {
+  std::set<std::string> texts;
+  for (const Ref& r : data.sRVObjects.value_or(std::vector<Ref>{})) {
+    if (r.prefabId && !texts.insert(*r.prefabId).second) return true;
+    if (!texts.insert(r.uniqePrefID).second) return true;
+  }
+  return false;
+}
+
+// Our bytes, read by Mono, give the same fleet.
+TEST_F(InventoryMono, MonoReadsOurFiles) {
+  for (const PeerCase& c : PeerCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir_ / (std::string(c.name) + ".kv2dt");
+    ASSERT_TRUE(engine::Files::WriteAllBytesAtomic(file, EncodeInventory(c.fleet)));
+    std::string out;
+    ASSERT_TRUE(RunPeer("read " + Quoted(file), out)) << out;
+    EXPECT_EQ(FromText(out), c.fleet) << out;
+  }
+}
+
+// Mono's bytes, read by us, give the same fleet, with its strings shared or
+// each its own object; a fleet without repeated texts gives our bytes.
+TEST_F(InventoryMono, WeReadMonosFiles) {
+  for (const PeerCase& c : PeerCases()) {
+    for (const bool shared : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (shared ? " shared" : " separate"));
+      const std::string text = dir_ / "fleet.txt";
+      const std::string file = dir_ / "mono.kv2dt";
+      ASSERT_TRUE(engine::Files::WriteAllBytesAtomic(text, ToText(c.fleet, shared)));
+      std::string out;
+      ASSERT_TRUE(RunPeer("write " + Quoted(text) + " " + Quoted(file), out)) << out;
+      const std::optional<std::string> bytes = engine::Files::ReadAllBytes(file);
+      ASSERT_TRUE(bytes);
+      const InventoryReadResult read = DecodeInventory(*bytes);
+      ASSERT_TRUE(read.ok()) << read.Message();
+      EXPECT_EQ(read.data, c.fleet);
+      if (shared && !RepeatsAText(c.fleet)) {
+        EXPECT_EQ(*bytes, EncodeInventory(c.fleet));
+      }
+    }
+  }
+}
+
+// What Mono writes but no fleet of ours may hold is refused.
+TEST_F(InventoryMono, RefusesMonosFilesWithBadIds) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"vehicle DL-300 ~\n", "a vehicle without a uniqePrefID"},
+      {"vehicle DL-300 =\n", "uniqePrefID \"\" is not 8 letters or digits"},
+      {"vehicle DL-300 AAAA-AAA\n", "uniqePrefID \"AAAA-AAA\" is not 8 letters or digits"},
+      {"vehicle DL-300 AAAAAAAA\nvehicle HOP-2 AAAAAAAA\n", "uniqePrefID \"AAAAAAAA\" of vehicle 2 repeats vehicle 1's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = dir_ / "fleet.txt";
+    const std::string file = dir_ / "mono.kv2dt";
+    ASSERT_TRUE(engine::Files::WriteAllBytesAtomic(text, std::string("list present\ncapacity 4\n") + c.text));
+    std::string out;
+    ASSERT_TRUE(RunPeer("write " + Quoted(text) + " " + Quoted(file), out)) << out;
+    const InventoryReadResult read = ReadInventoryFile(file);
+    EXPECT_EQ(read.status, InventoryReadResult::Status::Invalid);
+    EXPECT_NE(read.reason.find(c.reason), std::string::npos) << read.Message();
+  }
+}
+
+}  // namespace
+}  // namespace Ostrevan::Kestrune
