@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "depot/inventory_format.h"
+#include "depot/fleet_table.h"
 #include "depot/nrbf_bytes.h"
 #include "platform/store/files.h"
 #include "platform/temp_dir.h"
@@ -21,7 +22,8 @@ namespace Ostrevan::Kestrune {
 namespace {
 
 using Ref = InventoryData::SRVObjectReference;
-using testing::Fleet;
+using testing::FleetCase;
+using testing::FleetCases;
 
 std::string Token(const std::optional<std::string>& text) {
   if (!text) return "~";
@@ -79,47 +81,6 @@ bool RunPeer(const std::string& args, std::string& out) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-struct PeerCase {
-  const char* name;
-  InventoryData fleet;
-};
-
-std::vector<PeerCase> PeerCases() {
-  std::vector<PeerCase> cases;
-  cases.push_back({"EmptyNeverUsed", Fleet({}, 0, 0)});
-  cases.push_back({"EmptiedList", Fleet({}, 4, 7)});
-  cases.push_back({"ThreeInFourOneNull",
-                   Fleet({{"DL-300", "AAAAAAAA"}, {"HOP-2", "BBBBBBBB"}, {"TANK", "CCCCCCCC"}}, 4, 3)});
-  cases.push_back({"FiveInEightRunOf256Kind", Fleet({{"DL-300", "Loco0001"},
-                                                     {"HOP-2", "Hop00001"},
-                                                     {"HOP-2", "Hop00002"},
-                                                     {"DL-300", "Loco0002"},
-                                                     {"HOP-2", "Hop00003"}},
-                                                    8, 5)});
-  cases.push_back({"SevenInSeven", Fleet({{"A", "Veh00000"}, {"B", "Veh00001"}, {"C", "Veh00002"}, {"A", "Veh00003"},
-                                          {"B", "Veh00004"}, {"C", "Veh00005"}, {"A", "Veh00006"}},
-                                         7, 7)});
-  {
-    std::vector<Ref> refs;
-    for (int k = 0; k < 3; ++k) refs.push_back({"Ore-" + std::to_string(k % 2), "Ore0000" + std::to_string(k)});
-    cases.push_back({"ThreeInThousandRunOfInt32Kind", Fleet(refs, 1000, 12)});
-  }
-  cases.push_back({"AbsentModels", Fleet({{std::nullopt, "Abcdefgh"}, {"DL-300", "Zyxwvuts"}, {std::nullopt, "Q1w2E3r4"}}, 4, 3)});
-  cases.push_back({"EmptyAndUnicodeModels", Fleet({{"", "AAAA0000"}, {"Dampflok-\xc3\x9f-\xe2\x82\xac-\xf0\x9f\x9a\x82", "BBBB1111"}}, 2, 2)});
-  cases.push_back({"IdEqualsAnotherModel", Fleet({{"Wagon123", "Abcdefgh"}, {"Abcdefgh", "Wagon123"}}, 4, 2)});
-  {
-    InventoryData absent;
-    absent.sRVObjects.reset();
-    cases.push_back({"AbsentList", absent});
-  }
-  {
-    std::vector<Ref> refs;
-    for (int k = 0; k < 300; ++k) refs.push_back({"Model" + std::to_string(k % 7), "V" + std::to_string(1000000 + k)});
-    cases.push_back({"ThreeHundredInFiveTwelve", Fleet(refs, 512, 300)});
-  }
-  return cases;
-}
-
 class InventoryMono : public ::testing::Test {
  protected:
   engine::testing::TempDir dir_;
@@ -140,7 +101,7 @@ bool RepeatsAText(const InventoryData& data) {
 
 // Our bytes, read by Mono, give the same fleet.
 TEST_F(InventoryMono, MonoReadsOurFiles) {
-  for (const PeerCase& c : PeerCases()) {
+  for (const FleetCase& c : FleetCases()) {
     SCOPED_TRACE(c.name);
     const std::string file = dir_ / (std::string(c.name) + ".kv2dt");
     ASSERT_TRUE(engine::Files::WriteAllBytesAtomic(file, EncodeInventory(c.fleet)));
@@ -153,7 +114,7 @@ TEST_F(InventoryMono, MonoReadsOurFiles) {
 // Mono's bytes, read by us, give the same fleet, with its strings shared or
 // each its own object; a fleet without repeated texts gives our bytes.
 TEST_F(InventoryMono, WeReadMonosFiles) {
-  for (const PeerCase& c : PeerCases()) {
+  for (const FleetCase& c : FleetCases()) {
     for (const bool shared : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (shared ? " shared" : " separate"));
       const std::string text = dir_ / "fleet.txt";
