@@ -14,6 +14,7 @@
 
 #include "depot/inventory_format.h"
 #include "depot/fleet_table.h"
+#include "depot/mono/fleet_text.h"
 #include "depot/nrbf_bytes.h"
 #include "platform/store/files.h"
 #include "platform/temp_dir.h"
@@ -24,47 +25,8 @@ namespace {
 using Ref = InventoryData::SRVObjectReference;
 using testing::FleetCase;
 using testing::FleetCases;
-
-std::string Token(const std::optional<std::string>& text) {
-  if (!text) return "~";
-  return text->empty() ? "=" : *text;
-}
-std::optional<std::string> FromToken(const std::string& token) {
-  if (token == "~") return std::nullopt;
-  return token == "=" ? std::string() : token;
-}
-
-// The peer's plain text form of a fleet (see FleetPeer.cs).
-std::string ToText(const InventoryData& data, bool shared) {
-  if (!data.sRVObjects) return "list absent\n";
-  std::string text = "list present\ncapacity " + std::to_string(data.capacity) + "\nversion " +
-                     std::to_string(data.version) + "\nstrings " + (shared ? "shared" : "separate") + "\n";
-  for (const Ref& r : *data.sRVObjects) text += "vehicle " + Token(r.prefabId) + " " + Token(r.uniqePrefID) + "\n";
-  return text;
-}
-InventoryData FromText(const std::string& text) {
-  InventoryData data;
-  std::istringstream in(text);
-  std::string key;
-  while (in >> key) {
-    std::string a, b;
-    if (key == "list") {
-      in >> a;
-      if (a == "absent") data.sRVObjects.reset();
-    } else if (key == "capacity") {
-      in >> data.capacity;
-    } else if (key == "version") {
-      in >> data.version;
-    } else if (key == "vehicle") {
-      in >> a >> b;
-      data.sRVObjects->push_back({FromToken(a), FromToken(b).value_or("~")});
-    } else {
-      ADD_FAILURE() << "unexpected line from the peer: " << key;
-      break;
-    }
-  }
-  return data;
-}
+using testing::FleetFromText;
+using testing::FleetText;
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -107,7 +69,7 @@ TEST_F(InventoryMono, MonoReadsOurFiles) {
     ASSERT_TRUE(engine::Files::WriteAllBytesAtomic(file, EncodeInventory(c.fleet)));
     std::string out;
     ASSERT_TRUE(RunPeer("read " + Quoted(file), out)) << out;
-    EXPECT_EQ(FromText(out), c.fleet) << out;
+    EXPECT_EQ(FleetFromText(out), c.fleet) << out;
   }
 }
 
@@ -119,7 +81,7 @@ TEST_F(InventoryMono, WeReadMonosFiles) {
       SCOPED_TRACE(std::string(c.name) + (shared ? " shared" : " separate"));
       const std::string text = dir_ / "fleet.txt";
       const std::string file = dir_ / "mono.kv2dt";
-      ASSERT_TRUE(engine::Files::WriteAllBytesAtomic(text, ToText(c.fleet, shared)));
+      ASSERT_TRUE(engine::Files::WriteAllBytesAtomic(text, FleetText(c.fleet, shared)));
       std::string out;
       ASSERT_TRUE(RunPeer("write " + Quoted(text) + " " + Quoted(file), out)) << out;
       const std::optional<std::string> bytes = engine::Files::ReadAllBytes(file);

@@ -6,7 +6,6 @@ include_guard(GLOBAL)
 
 find_program(KESTRUNE_MONO mono)
 find_program(KESTRUNE_MCS mcs)
-set(KESTRUNE_FLEET_PEER ${PROJECT_BINARY_DIR}/fleet-peer/Kestrune.exe)
 
 # kestrune_fleet_peer(target [REQUIRED]): `target` gets the peer built first
 # and KESTRUNE_MONO and KESTRUNE_FLEET_PEER as definitions, or
@@ -20,6 +19,7 @@ function(kestrune_fleet_peer target)
     target_compile_definitions(${target} PRIVATE KESTRUNE_NO_FLEET_PEER)
     return()
   endif()
+  set(KESTRUNE_FLEET_PEER ${PROJECT_BINARY_DIR}/fleet-peer/Kestrune.exe)
   if(NOT TARGET kestrune_fleet_peer)
     set(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/FleetPeer.cs)
     get_filename_component(dir ${KESTRUNE_FLEET_PEER} DIRECTORY)
