@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -115,10 +116,15 @@ class Writer {
 };
 
 // Writes string members: a text already written becomes a reference to the
-// first one, as the serializer does for one string object met twice.
+// first one, as the serializer does for one string object met twice. An
+// open-addressed table sized once for all the texts of the fleet.
 class StringTable {
  public:
-  explicit StringTable(int32_t firstId) : next_(firstId) {}
+  StringTable(int32_t firstId, size_t texts) : next_(firstId) {
+    size_t size = 16;
+    while (size < 2 * texts) size <<= 1;
+    slots_.resize(size);
+  }
 
   // `text` must outlive the table: later texts are compared with it.
   void Write(Writer& w, const std::string* text) {
@@ -126,18 +132,26 @@ class StringTable {
       w.U8(kObjectNull);
       return;
     }
-    auto [it, added] = ids_.try_emplace(*text, next_);
-    if (!added) {
-      w.Reference(it->second);
-      return;
+    const size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>{}(*text) & mask;
+    for (; slots_[at].id != 0; at = (at + 1) & mask) {
+      if (slots_[at].text == *text) {
+        w.Reference(slots_[at].id);
+        return;
+      }
     }
+    slots_[at] = Slot{*text, next_};
     w.U8(kBinaryObjectString);
     w.I32(next_++);
     w.Text(*text);
   }
 
  private:
-  std::unordered_map<std::string_view, int32_t> ids_;
+  struct Slot {
+    std::string_view text;  // no unit
+    int32_t id = 0;         // no unit: 0 for a free slot (string ids start above the references)
+  };
+  std::vector<Slot> slots_;
   int32_t next_;
 };
 
@@ -214,6 +228,49 @@ size_t FindBadUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
+enum class Kind { None, Library, Root, List, Array, Reference, String };
+
+struct Defined {
+  Kind kind = Kind::None;
+  size_t index = 0;   // no unit: into the parser's references or strings
+  size_t offset = 0;  // bytes: where its record starts
+};
+
+// The ids a file defines. Serializers number from 1 with few gaps, so ids
+// up to about twice the number defined so far sit in a vector indexed by
+// id; that keeps its length to what the bytes read so far can back. Any
+// other id goes to a map.
+class IdTable {
+ public:
+  const Defined* Find(int32_t id) const {
+    if (id > 0 && static_cast<size_t>(id) < dense_.size() && dense_[static_cast<size_t>(id)].kind != Kind::None)
+      return &dense_[static_cast<size_t>(id)];
+    const auto it = sparse_.find(id);
+    return it == sparse_.end() ? nullptr : &it->second;
+  }
+  // Ids the file is about to define, backed by bytes already read (the
+  // array's references to them): they may sit in the vector too.
+  void Expect(size_t ids) { expected_ = ids; }
+  // `id` must not be defined yet.
+  void Add(int32_t id, const Defined& defined) {
+    ++count_;
+    const size_t bound = 2 * (count_ + expected_) + 64;
+    if (id > 0 && static_cast<size_t>(id) < bound) {
+      const auto at = static_cast<size_t>(id);
+      if (at >= dense_.size()) dense_.resize(std::min(bound, std::max(at + 1, 2 * dense_.size())));
+      dense_[at] = defined;
+    } else {
+      sparse_.emplace(id, defined);
+    }
+  }
+
+ private:
+  std::vector<Defined> dense_;
+  std::unordered_map<int32_t, Defined> sparse_;
+  size_t count_ = 0;  // ids defined
+  size_t expected_ = 0;  // ids announced by Expect
+};
+
 class Parser {
  public:
   explicit Parser(std::string_view bytes) : bytes_(bytes) {}
@@ -250,14 +307,6 @@ class Parser {
   }
 
  private:
-  enum class Kind { Library, Root, List, Array, Reference, String };
-
-  struct Defined {
-    Kind kind;
-    size_t index;   // no unit: into references_ or strings_
-    size_t offset;  // bytes: where its record starts
-  };
-
   struct Ref {
     int32_t id = 0;     // no unit: the object referred to
     size_t offset = 0;  // bytes: where the reference record starts
@@ -280,9 +329,12 @@ class Parser {
   [[noreturn]] static void Fail(size_t at, std::string reason) { throw Fault{at, std::move(reason)}; }
 
   void Need(size_t count, std::string_view what) {
-    if (bytes_.size() - pos_ < count)
-      Fail(pos_, "the file ends inside " + std::string(what) + ": " + std::to_string(count) + " bytes needed, " +
-                     std::to_string(bytes_.size() - pos_) + " left");
+    if (bytes_.size() - pos_ < count) [[unlikely]]
+      Truncated(count, what);
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] void Truncated(size_t count, std::string_view what) const {
+    Fail(pos_, "the file ends inside " + std::string(what) + ": " + std::to_string(count) + " bytes needed, " +
+                   std::to_string(bytes_.size() - pos_) + " left");
   }
   uint8_t U8(std::string_view what) {
     Need(1, what);
@@ -342,13 +394,12 @@ class Parser {
     const size_t at = pos_;
     const int32_t id = I32(what);
     if (id == 0) Fail(at, std::string(what) + " is 0");
-    const auto it = defined_.find(id);
-    if (it != defined_.end())
+    if (const Defined* first = defined_.Find(id))
       Fail(at, "id " + std::to_string(id) + " is defined twice (first by the record at byte " +
-                   std::to_string(it->second.offset) + ")");
+                   std::to_string(first->offset) + ")");
     return id;
   }
-  void Define(int32_t id, Kind kind, size_t index, size_t offset) { defined_.emplace(id, Defined{kind, index, offset}); }
+  void Define(int32_t id, Kind kind, size_t index, size_t offset) { defined_.Add(id, Defined{kind, index, offset}); }
 
   void ExpectLibrary() {
     const size_t at = pos_;
@@ -505,6 +556,8 @@ class Parser {
       }
       slot += run;
     }
+    // Each reference and its two strings.
+    defined_.Expect(3 * slots_.size());
   }
 
   void ReadClassWithId(size_t at) {
@@ -523,7 +576,7 @@ class Parser {
     object.offset = at;
     object.prefabId = ReadString("prefabId");
     object.uniqePrefID = ReadString("uniqePrefID");
-    references_.push_back(object);
+    references_.push_back(std::move(object));
   }
 
   StringValue ReadString(std::string_view member) {
@@ -554,27 +607,28 @@ class Parser {
       case Kind::Array: return "the list's array";
       case Kind::Reference: return "an SRVObjectReference";
       case Kind::String: return "a string";
+      case Kind::None: break;
     }
     return "an object";
   }
 
   // The object a reference names, which must be of the kind given.
   const Defined& Resolve(const Ref& ref, Kind kind, std::string_view what) const {
-    const auto it = defined_.find(ref.id);
-    if (it == defined_.end())
+    const Defined* defined = defined_.Find(ref.id);
+    if (!defined)
       Fail(ref.offset, std::string(what) + " refers to id " + std::to_string(ref.id) + ", which is never defined");
-    if (it->second.kind != kind)
+    if (defined->kind != kind)
       Fail(ref.offset, std::string(what) + " refers to id " + std::to_string(ref.id) + ", which is " +
-                           KindName(it->second.kind) + ", not " + KindName(kind));
-    return it->second;
+                           KindName(defined->kind) + ", not " + KindName(kind));
+    return *defined;
   }
 
-  std::optional<std::string> TextOf(const StringValue& value, std::string_view member) const {
+  // The text of a member, a view into the file's bytes.
+  std::optional<std::string_view> TextOf(const StringValue& value, std::string_view member) const {
     switch (value.form) {
       case StringValue::Form::Absent: return std::nullopt;
-      case StringValue::Form::Inline: return std::string(value.text);
-      case StringValue::Form::Ref:
-        return std::string(strings_[Resolve(Ref{value.id, value.offset}, Kind::String, member).index]);
+      case StringValue::Form::Inline: return value.text;
+      case StringValue::Form::Ref: return strings_[Resolve(Ref{value.id, value.offset}, Kind::String, member).index];
     }
     return std::nullopt;
   }
@@ -604,24 +658,42 @@ class Parser {
     data.capacity = length_;
     data.version = version_;
     data.sRVObjects->reserve(slots_.size());
-    std::unordered_map<std::string_view, size_t> seen;
-    seen.reserve(slots_.size());
+    // Each id packed into 64 bits with its vehicle's index, sorted: equal
+    // neighbours are repeats.
+    std::vector<std::pair<uint64_t, uint32_t>> ids;
+    ids.reserve(slots_.size());
+    std::vector<const StringValue*> idValues;
+    idValues.reserve(slots_.size());
     for (const Ref& slot : slots_) {
-      const ReferenceObject& object = references_[defined_.at(slot.id).index];
-      InventoryData::SRVObjectReference reference;
-      reference.prefabId = TextOf(object.prefabId, "prefabId");
-      std::optional<std::string> id = TextOf(object.uniqePrefID, "uniqePrefID");
+      const ReferenceObject& object = references_[defined_.Find(slot.id)->index];
+      const std::optional<std::string_view> prefabId = TextOf(object.prefabId, "prefabId");
+      const std::optional<std::string_view> id = TextOf(object.uniqePrefID, "uniqePrefID");
       if (!id) Fail(object.uniqePrefID.offset, "a vehicle without a uniqePrefID");
       if (!IsVehicleId(*id))
         Fail(object.uniqePrefID.offset, "uniqePrefID " + Quote(*id) + " is not 8 letters or digits");
-      reference.uniqePrefID = std::move(*id);
-      data.sRVObjects->push_back(std::move(reference));
-      const auto [it, added] = seen.try_emplace(data.sRVObjects->back().uniqePrefID, data.sRVObjects->size());
-      if (!added)
-        Fail(object.uniqePrefID.offset, "uniqePrefID " + Quote(data.sRVObjects->back().uniqePrefID) +
-                                            " of vehicle " + std::to_string(data.sRVObjects->size()) +
-                                            " repeats vehicle " + std::to_string(it->second) + "'s");
+      uint64_t packed = 0;
+      std::memcpy(&packed, id->data(), sizeof packed);
+      ids.emplace_back(packed, static_cast<uint32_t>(ids.size()));
+      idValues.push_back(&object.uniqePrefID);
+      // Built in place: a move of a short string costs as much as a copy.
+      InventoryData::SRVObjectReference& reference = data.sRVObjects->emplace_back();
+      if (prefabId) reference.prefabId.emplace(*prefabId);
+      reference.uniqePrefID.assign(*id);
     }
+    std::sort(ids.begin(), ids.end());
+    uint32_t repeat = UINT32_MAX, first = 0;  // vehicle indices, 0-based
+    for (size_t i = 1; i < ids.size(); ++i) {
+      if (ids[i].first == ids[i - 1].first && ids[i].second < repeat) {
+        // Only a group's second entry can get here (the later ones have
+        // larger indices), so the one before it is the group's first.
+        repeat = ids[i].second;
+        first = ids[i - 1].second;
+      }
+    }
+    if (repeat != UINT32_MAX)
+      Fail(idValues[repeat]->offset, "uniqePrefID " + Quote((*data.sRVObjects)[repeat].uniqePrefID) + " of vehicle " +
+                                         std::to_string(repeat + 1) + " repeats vehicle " + std::to_string(first + 1) +
+                                         "'s");
     return data;
   }
 
@@ -646,7 +718,7 @@ class Parser {
   std::vector<int32_t> referenceClasses_;  // no unit: ids of the reference class records
   std::vector<ReferenceObject> references_;
   std::vector<std::string_view> strings_;
-  std::unordered_map<int32_t, Defined> defined_;
+  IdTable defined_;
 };
 
 InventoryReadResult TooLarge(uint64_t size) {
@@ -715,7 +787,7 @@ std::string EncodeInventory(const InventoryData& data) {
   for (int32_t k = 0; k < size; ++k) w.Reference(kFirstReferenceId + k);
   w.EmptySlots(capacity - size);
 
-  StringTable strings(kFirstReferenceId + size);
+  StringTable strings(kFirstReferenceId + size, 2 * list.size());
   for (int32_t k = 0; k < size; ++k) {
     if (k == 0) {
       w.ClassHead(kClassWithMembersAndTypes, kFirstReferenceId, kInventoryReferenceClass, kReferenceMembers,
