@@ -60,14 +60,16 @@ void BM_InventoryRead(benchmark::State& state) {
 }
 BENCHMARK(BM_InventoryRead)->Unit(benchmark::kMillisecond);
 
-// Keeps the fastest time per vehicle of each benchmark, in ns.
+// Keeps the fastest time per vehicle of each benchmark, in ns: of its runs,
+// or of its medians when only aggregates are reported.
 class Reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0) continue;
       const double ns = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations) / kVehicles;
-      const std::string name = run.benchmark_name();
+      const std::string name = run.run_name.str();
       auto [it, added] = best.try_emplace(name, ns);
       if (!added) it->second = std::min(it->second, ns);
     }

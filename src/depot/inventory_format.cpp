@@ -230,10 +230,12 @@ size_t FindBadUtf8(std::string_view text) {
 
 enum class Kind { None, Library, Root, List, Array, Reference, String };
 
+// Offsets and indices fit 32 bits: a file holds at most
+// kMaxInventoryFileBytes bytes.
 struct Defined {
+  uint32_t index = 0;   // no unit: into the parser's references or strings
+  uint32_t offset = 0;  // bytes: where its record starts
   Kind kind = Kind::None;
-  size_t index = 0;   // no unit: into the parser's references or strings
-  size_t offset = 0;  // bytes: where its record starts
 };
 
 // The ids a file defines. Serializers number from 1 with few gaps, so ids
@@ -250,7 +252,10 @@ class IdTable {
   }
   // Ids the file is about to define, backed by bytes already read (the
   // array's references to them): they may sit in the vector too.
-  void Expect(size_t ids) { expected_ = ids; }
+  void Expect(size_t ids) {
+    expected_ = ids;
+    dense_.reserve(2 * (count_ + expected_) + 64);
+  }
   // `id` must not be defined yet.
   void Add(int32_t id, const Defined& defined) {
     ++count_;
@@ -314,16 +319,16 @@ class Parser {
 
   struct StringValue {
     enum class Form { Absent, Inline, Ref } form = Form::Absent;
-    int32_t id = 0;          // no unit: the string object, inline or referred to
-    std::string_view text;   // no unit: the text of an inline string
-    size_t offset = 0;       // bytes: where the value's record starts
+    int32_t id = 0;       // no unit: the string object, inline or referred to
+    uint32_t index = 0;   // no unit: an inline string's place in strings_
+    uint32_t offset = 0;  // bytes: where the value's record starts
   };
 
   struct ReferenceObject {
     StringValue prefabId;
     StringValue uniqePrefID;
-    size_t offset = 0;  // bytes: where its record starts
-    bool used = false;  // no unit: an array slot refers to it
+    uint32_t offset = 0;  // bytes: where its record starts
+    bool used = false;    // no unit: an array slot refers to it
   };
 
   [[noreturn]] static void Fail(size_t at, std::string reason) { throw Fault{at, std::move(reason)}; }
@@ -399,7 +404,9 @@ class Parser {
                    std::to_string(first->offset) + ")");
     return id;
   }
-  void Define(int32_t id, Kind kind, size_t index, size_t offset) { defined_.Add(id, Defined{kind, index, offset}); }
+  void Define(int32_t id, Kind kind, size_t index, size_t offset) {
+    defined_.Add(id, Defined{static_cast<uint32_t>(index), static_cast<uint32_t>(offset), kind});
+  }
 
   void ExpectLibrary() {
     const size_t at = pos_;
@@ -556,8 +563,10 @@ class Parser {
       }
       slot += run;
     }
-    // Each reference and its two strings.
+    // Each reference and its two strings, which the slots read back.
     defined_.Expect(3 * slots_.size());
+    references_.reserve(slots_.size());
+    strings_.reserve(2 * slots_.size());
   }
 
   void ReadClassWithId(size_t at) {
@@ -573,7 +582,7 @@ class Parser {
     // Defined first, so that a string of its own cannot take its id.
     Define(id, Kind::Reference, references_.size(), at);
     ReferenceObject object;
-    object.offset = at;
+    object.offset = static_cast<uint32_t>(at);
     object.prefabId = ReadString("prefabId");
     object.uniqePrefID = ReadString("uniqePrefID");
     references_.push_back(std::move(object));
@@ -581,14 +590,14 @@ class Parser {
 
   StringValue ReadString(std::string_view member) {
     StringValue value;
-    value.offset = pos_;
+    value.offset = static_cast<uint32_t>(pos_);
     const uint8_t type = U8(member);
     if (type == kBinaryObjectString) {
       value.form = StringValue::Form::Inline;
       value.id = NewId("the string id");
-      value.text = Text(member, kMaxInventoryTextBytes);
-      Define(value.id, Kind::String, strings_.size(), value.offset);
-      strings_.push_back(value.text);
+      value.index = static_cast<uint32_t>(strings_.size());
+      strings_.push_back(Text(member, kMaxInventoryTextBytes));
+      Define(value.id, Kind::String, value.index, value.offset);
     } else if (type == kMemberReference) {
       value.form = StringValue::Form::Ref;
       value.id = I32("a string reference");
@@ -627,7 +636,7 @@ class Parser {
   std::optional<std::string_view> TextOf(const StringValue& value, std::string_view member) const {
     switch (value.form) {
       case StringValue::Form::Absent: return std::nullopt;
-      case StringValue::Form::Inline: return value.text;
+      case StringValue::Form::Inline: return strings_[value.index];
       case StringValue::Form::Ref: return strings_[Resolve(Ref{value.id, value.offset}, Kind::String, member).index];
     }
     return std::nullopt;
