@@ -856,10 +856,15 @@ InventoryReadResult ReadInventoryFile(const std::string& path) {
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   bool failed = !regular;
   if (regular && static_cast<uint64_t>(info.st_size) <= kMaxInventoryFileBytes) {
-    // One byte past the cap shows a file that grew since fstat.
-    bytes.resize(kMaxInventoryFileBytes + 1);
+    // Room for one byte more than fstat gave, to see a file that grew
+    // since; a growing one is read on up to one byte past the cap.
+    bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t got = 0;
-    while (got < bytes.size()) {
+    while (true) {
+      if (got == bytes.size()) {
+        if (got > kMaxInventoryFileBytes) break;
+        bytes.resize(std::min(kMaxInventoryFileBytes + 1, 2 * got));
+      }
       const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) failed = true;

@@ -618,6 +618,13 @@ TEST_F(InventoryFile, RefusesAnOversizedFileByItsSize) {
   EXPECT_NE(read.reason.find("the file is 67108865 bytes"), std::string::npos) << read.reason;
 }
 
+TEST_F(InventoryFile, ReadsAFileOfExactlyTheCap) {
+  ASSERT_TRUE(engine::Files::WriteAllBytesAtomic(path_, std::string(kMaxInventoryFileBytes, '\0')));
+  const InventoryReadResult read = ReadInventoryFile(path_);
+  EXPECT_EQ(read.status, InventoryReadResult::Status::Invalid);
+  EXPECT_EQ(read.Message(), path_ + ": byte 1: the header's root id is 0");
+}
+
 TEST_F(InventoryFile, RefusesWhatIsNotARegularFile) {
   ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
   const InventoryReadResult fifo = ReadInventoryFile(path_);
