@@ -4,11 +4,14 @@
 #include "runner/actions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/text/format.h"
 #include "runner/object_lookup.h"
 #include "runner/quote.h"
@@ -27,8 +30,7 @@ void CheckString(const Action& a, const char* key, bool allowEmpty) {
 void RunCall(const Action& a) {
   GameObject* go = RequireObject(a);
   const std::string& name = a.data["call"].get_ref<const std::string&>();
-  Component* target = RequireComponent(
-      a, go, [&](const TypeInfo& t) { return t.FindMethod(name) != nullptr; }, "operation " + Quote(name));
+  Component* target = RequireMember(a, go, MemberKind::Operation, name);
   const MethodInfo* method = target->GetType().FindMethod(name);
   const nlohmann::json* arg = a.data.contains("arg") ? &a.data["arg"] : nullptr;
   if (arg && method->argCount == 0) throw ActionError("operation " + Quote(name) + " takes no \"arg\"");
@@ -41,8 +43,7 @@ void RunCall(const Action& a) {
 void RunSet(const Action& a) {
   GameObject* go = RequireObject(a);
   const std::string& name = a.data["set"].get_ref<const std::string&>();
-  Component* target = RequireComponent(
-      a, go, [&](const TypeInfo& t) { return t.FindField(name) != nullptr; }, "field " + Quote(name));
+  Component* target = RequireMember(a, go, MemberKind::Field, name);
   const FieldInfo* field = target->GetType().FindField(name);
   ReadContext ctx = ActionContext(a, target, name);
   // Field readers take the component's address as their owner, as the
@@ -79,9 +80,9 @@ void CheckPrint(const Action& a) {
       throw ActionError("\"fields\" must hold field names (non-empty strings), got " + f.dump());
 }
 
-// A field value as it reads in a print line: numbers in their shortest form
-// (a float field's value as the float shows it), texts in quotes, references
-// as the referred object's path, absent ones as "none".
+}  // namespace
+
+// A float field's value shows as the float shows it.
 std::string PrintValue(const nlohmann::json& v) {
   switch (v.type()) {
     case nlohmann::json::value_t::null:
@@ -124,31 +125,69 @@ std::string PrintValue(const nlohmann::json& v) {
   }
 }
 
+namespace {
+
+// The simulation time a print line carries: the scaled time the frames so
+// far have run, to the millisecond.
+std::string PrintTime() { return text::Format(Engine::Get().clock.time, "0.###") + " s"; }
+
+// "position" is the object's world position, unless one of its components
+// (or the one the action names) has a field of that name.
+bool IsWorldPosition(const Action& a, GameObject* go, const std::string& name) {
+  if (name != "position") return false;
+  if (!a.component.empty()) {
+    const TypeInfo* type = TypeRegistry::Find(a.component);
+    const Component* c = type ? go->GetComponent(*type) : nullptr;
+    return c && !c->GetType().FindField(name);
+  }
+  for (auto& c : go->components())
+    if (c->GetType().FindField(name)) return false;
+  return true;
+}
+
 void RunPrint(const Action& a) {
   // Every object is looked up before anything is written, so a bad name
   // leaves no half-printed action behind.
   std::vector<GameObject*> objects;
   for (const std::string& target : PrintTargets(a)) {
     GameObject* go = FindObject(target);
-    if (!go) throw ActionError("no object " + Quote(target));
+    if (!go) throw ActionError(NoObjectMessage(target));
     objects.push_back(go);
   }
   std::vector<std::string> lines;
+  const std::string at = PrintTime();
   for (GameObject* go : objects) {
-    std::string line = ObjectLabel(go) + ":";
+    std::string line = ObjectLabel(go) + " at " + at + ":";
     bool first = true;
     for (const auto& f : a.data["fields"]) {
       const std::string& name = f.get_ref<const std::string&>();
-      Component* c = RequireComponent(
-          a, go, [&](const TypeInfo& t) { return t.FindField(name) != nullptr; }, "field " + Quote(name));
-      const FieldInfo* field = c->GetType().FindField(name);
-      line += (first ? " " : ", ") + name + " " + PrintValue(field->write(static_cast<const void*>(c)));
+      line += (first ? " " : ", ") + name + " ";
       first = false;
+      if (IsWorldPosition(a, go, name)) {
+        line += PrintValue(Codec<Vector3>::Write(go->transform()->position()));
+        continue;
+      }
+      Component* c = RequireMember(a, go, MemberKind::Field, name);
+      const FieldInfo* field = c->GetType().FindField(name);
+      line += PrintValue(field->write(static_cast<const void*>(c)));
     }
     lines.push_back(std::move(line));
   }
   for (const std::string& line : lines) Log::Info(line);
 }
+
+// ---- "timescale" ----
+
+// The engine's time scale from now on: 0 stops game time (frames still run),
+// 1 is normal speed.
+void CheckTimeScale(const Action& a) {
+  const auto& v = a.data["timescale"];
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+      v.get<double>() > std::numeric_limits<float>::max())
+    throw ActionError("\"timescale\" must be a number, 0 or more, got " + v.dump());
+}
+
+void RunTimeScale(const Action& a) { Time::SetTimeScale(a.data["timescale"].get<float>()); }
 
 std::map<std::string, ActionHandler, std::less<>>& Kinds() {
   static std::map<std::string, ActionHandler, std::less<>> kinds = [] {
@@ -160,6 +199,7 @@ std::map<std::string, ActionHandler, std::less<>>& Kinds() {
     k["log"] = ActionHandler{{}, {}, [](const Action& a) { CheckString(a, "log", true); },
                              [](const Action& a) { Log::Info(a.data["log"].get_ref<const std::string&>()); }};
     k["print"] = ActionHandler{{"fields"}, {"component"}, CheckPrint, RunPrint};
+    k["timescale"] = ActionHandler{{}, {}, CheckTimeScale, RunTimeScale};
     return k;
   }();
   return kinds;
@@ -189,10 +229,11 @@ std::string ActionKindList() {
 
 // ---- helpers for handlers ----
 
+
 GameObject* RequireObject(const Action& action) {
   if (action.object.empty()) throw ActionError("needs \"object\"");
   GameObject* go = FindObject(action.object);
-  if (!go) throw ActionError("no object " + Quote(action.object));
+  if (!go) throw ActionError(NoObjectMessage(action.object));
   return go;
 }
 
@@ -211,6 +252,38 @@ Component* RequireComponent(const Action& action, GameObject* go, const std::fun
   for (auto& c : go->components())
     if (has(c->GetType())) return c.get();
   throw ActionError("no component of " + Quote(path) + " has " + std::string(what));
+}
+
+Component* RequireMember(const Action& action, GameObject* go, MemberKind kind, const std::string& name) {
+  const bool field = kind == MemberKind::Field;
+  try {
+    return RequireComponent(
+        action, go,
+        [&](const TypeInfo& t) { return field ? t.FindField(name) != nullptr : t.FindMethod(name) != nullptr; },
+        (field ? "field " : "operation ") + Quote(name));
+  } catch (const ActionError& e) {
+    // Point the miss at what the object does have: its component types for
+    // an unknown one, else the fields or operations of the components looked
+    // at.
+    const TypeInfo* only = action.component.empty() ? nullptr : TypeRegistry::Find(action.component);
+    std::vector<std::string> names;
+    for (auto& c : go->components()) {
+      const TypeInfo& t = c->GetType();
+      if (!action.component.empty() && !only) {
+        names.push_back(t.fullName);
+        names.push_back(t.shortName);
+      } else if (!only || t.IsA(*only)) {
+        for (const TypeInfo* b = &t; b; b = b->base) {
+          if (field)
+            for (const FieldInfo& f : b->fields) names.push_back(f.name);
+          else
+            for (const MethodInfo& m : b->methods) names.push_back(m.name);
+        }
+      }
+    }
+    const std::string wanted = !action.component.empty() && !only ? action.component : name;
+    throw ActionError(e.what() + DidYouMean(NearestNames(wanted, names)));
+  }
 }
 
 ReadContext ActionContext(const Action& action, const Component* target, std::string field) {

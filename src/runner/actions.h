@@ -16,9 +16,17 @@ namespace engine::runner {
 
 // One action of a script as read from the file.
 struct Action {
+  // When it runs: at a time from the start, a time after the action before
+  // it, or once a condition holds (Script::waits).
+  enum class Timing { At, After, Until };
+
   int index = 0;          // position in the file's list, counted from 1; no unit
-  double at = 0;          // s of real time since the start of the run
-  std::string kind;       // its kind word: "call", "set", "log", ...; no unit
+  int line = 0;           // line of the file where the action starts, from 1; 0 when not read from a file
+  Timing timing = Timing::At;  // no unit
+  double at = 0;          // s of real time since the start of the run (Timing::At)
+  double after = 0;       // s of real time after the action before it ran (Timing::After)
+  int wait = -1;          // its condition's index in Script::waits (Timing::Until), else -1; no unit
+  std::string kind;       // its kind word: "call", "set", "log", ...; empty for a bare wait; no unit
   nlohmann::json data;    // the whole action object; no unit
   std::string object;     // "object" when given, else empty; no unit
   std::string component;  // "component" when given, else empty; no unit
@@ -66,6 +74,17 @@ GameObject* RequireObject(const Action& action);
 // Throws ActionError.
 Component* RequireComponent(const Action& action, GameObject* go,
                             const std::function<bool(const TypeInfo&)>& has, std::string_view what);
+// Whether RequireMember looks for a field or an operation.
+enum class MemberKind { Field, Operation };
+// RequireComponent for the component that has the field or operation
+// `name`; a miss names the nearest ones the object has (or, for an unknown
+// "component", the nearest of its component types). Throws ActionError.
+Component* RequireMember(const Action& action, GameObject* go, MemberKind kind, const std::string& name);
+// A field value as a print line shows it: numbers in their shortest form,
+// texts in quotes, references as the referred object's path, absent ones as
+// "none".
+std::string PrintValue(const nlohmann::json& v);
+
 // A read context for values in the action: references resolve against the
 // live scene (FindObject), at once; errors name the action, object,
 // component and `field`.

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <filesystem>
+#include <functional>
 
+#include "platform/store/files.h"
 #include "platform/text/format.h"
+#include "runner/object_lookup.h"
 #include "runner/quote.h"
 
 namespace engine::runner {
@@ -32,12 +36,36 @@ Options:
                          $KESTRUNE_DATA)
   --device KEY=VALUE     a device setting; repeatable. Keys: region, version,
                          platform (editor|desktop|android|ios), screen-width,
-                         screen-height, refresh-rate, quality-level
+                         screen-height, refresh-rate, quality-level; region
+                         defaults to the locale's (LC_ALL, else LANG: en_GB.UTF-8
+                         gives GB), else US
   --script FILE          timed actions to run (as given, else relative to the
                          data root)
   --report FILE          write a JSON report at the end and at each snapshot
   --snapshot-at T1,T2    times in seconds at which to add a snapshot to the
                          report; repeatable (needs --report)
+  --log-level LEVEL      debug, info, warning or error: print only lines of
+                         that level and above (default: debug, every line)
+  --log-filter TEXT      do not print lines that contain TEXT (in the level,
+                         message or context as printed; "{number}" in TEXT
+                         stands for any number); repeatable. Hidden lines
+                         stay in the report; the end of the run says how
+                         many were hidden
+  --trace FILE.csv       write a CSV trace: one row per traced object every
+                         --trace-every seconds, with its world position and the
+                         --trace-fields (units in the header)
+  --trace-fields F1,F2   fields to trace, each from the first component of the
+                         object that has it; repeatable (needs --trace)
+  --trace-every S        seconds between rows, more than 0 (default: 0.5)
+  --trace-objects A,B    objects to trace, named as scripts name them;
+                         repeatable (default: every rail vehicle, spawned ones
+                         included)
+  --picture FILE.svg     draw the scene from above at the end of the run: track
+                         sections, switch routes, buffer stops, vehicles, the
+                         locomotives' paths, couplings and derailments
+  --list INDEX|FILE      print the scene's objects, components and fields and
+                         the interface elements a script can use, and exit
+                         (the scene is named as --scene names it)
   --help                 show this text and exit
 
 Each option also takes the form --name=value. Frame loop: before each frame
@@ -63,10 +91,29 @@ Script file:
   "value" are written {"ref": "Object/Child"} and found in the live scene.
   "print" names an object or a list of objects and logs one info line per
   object with the values of its "fields" (each from the first component that
-  has it, or from "component"): "Loco: velocity 4.25, fuel 0.998". Numbers
-  take their shortest form, texts are quoted, references show the referred
-  object's path ("none" when absent); the line starts with the object's path,
-  or with its "Name#n" form when an earlier object has the same path.
+  has it, or from "component") and the simulation time:
+  "Loco at 4 s: velocity 4.25, fuel 0.998". Numbers take their shortest form,
+  texts are quoted, references show the referred object's path ("none" when
+  absent); the line starts with the object's path, or with its "Name#n" form
+  when an earlier object has the same path. The field "position" is the
+  object's world position [x, y, z] in m, unless a component has a field of
+  that name.
+
+Waits and pauses: instead of "at", an action may have "after" (seconds after
+the action above it in the file ran) or "until" (a condition, checked before
+each frame from the time the action above it ran):
+    {"after": 2, "log": "two seconds later"}
+    {"until": {"object": "Loco", "field": "velocity", "above": 5}, "timeout": 30}
+    {"until": {"object": "HUD/Speed", "field": "text", "equals": "55"}}
+    {"until": {"log": "Coupling"}, "log": "a log line holds 'Coupling'"}
+  "above" and "below" take a number field, "equals" a number, true or false,
+  or a text; "component" picks the component as for "set". An "at" action
+  starts a chain; the "after" and "until" actions below it follow it one by
+  one, and chains run side by side. A wait or a pause may stand alone.
+  "timeout" (seconds) stops the run when the condition has not held by then
+  (exit 1); a wait's object and field are checked before the first frame, or
+  after it for objects a start hook creates (exit 2 when unknown or not
+  comparable). A chain still waiting at the end of the run is a warning.
 
 Player actions (each names its element as "object" does):
     {"at": 1, "click": "HUD/Bell"}                a tap: pointer down, up, click
@@ -88,16 +135,39 @@ Player actions (each names its element as "object" does):
   or under a canvas group that lets touches pass, does nothing and logs a
   warning.
 
+Time scale (a number, 0 or more):
+    {"at": 3, "timescale": 0}                     game time and fixed steps stop;
+                                                  frames go on (1: normal speed)
+
 Report file:
   {"final": STATE, "snapshots": [{"at": T, ...STATE}, ...]} where STATE holds
-  "time", "realtime", "frame", "scene", "objects" (in hierarchy order, with
-  their components' fields), "labels" (every text label's object path and
-  text, inactive ones included, in creation order), "prefs" (the preference
-  store) and "log" (every line logged so far). After a failed action it also
-  holds "error".
+  "time", "realtime" (s, to the frame), "frame", "scene", "objects" (in
+  hierarchy order, with their components' fields; "label" where a script
+  names the object otherwise than by its path), "labels" (every text label's
+  object path and text, inactive ones included, in creation order),
+  "engine" (render settings, quality level, target frame rate, time scale,
+  audio sources, virtual cameras and the live one), "prefs" (the preference
+  store) and "log": the lines since the previous snapshot (the final state:
+  since the last one), each with "time", "frame", "level", "message",
+  "context" (as the component wrote it) and "source" (the context with the
+  object's script name). References read {"ref": "Name#n/Child"}, as
+  scripts write them. After a failed action it also holds "error".
+
+Trace file (--trace): a header line, then one row per traced object and
+  sample: "time (s),object,x (m),y (m),z (m),velocity (m/s),..." where time
+  is the run's time (frames / fps) at the end of the frame that reached the
+  sample, object the object's path as scripts name it (at its first row), x,
+  y, z its world position and then each field's value (empty when the object
+  has none). Without --trace-objects every rail vehicle is traced, including
+  those spawned during the run. A trace field that no traced object has, an
+  object that does not exist or a trace or picture file that cannot be
+  written (a missing folder, a directory) stops before the first frame with
+  exit status 2, and nothing is written. The trace and the picture are also
+  written when an action stops the run.
 
 Exit status: 0 when the run completes, 2 for a bad command line or script
-file, 1 for a scene that does not load, an action that cannot be done or a
+file (a wait on an unknown object or field included), 1 for a scene that
+does not load, an action that cannot be done, a wait that timed out or a
 report that cannot be written.
 )";
 
@@ -129,10 +199,114 @@ bool IsWholeNumber(const std::string& s) {
          });
 }
 
+// ---- parse errors ----
+
+// What a value looks like that is really the next option: "--scene --frames
+// 3" lost the scene. A value that starts with "--" is written inline
+// ("--script=--odd.json").
+bool IsOptionWord(const std::string& word) { return word.rfind("--", 0) == 0 || word == "-h"; }
+
+std::string UnknownOption(const std::string& arg, const std::string& name) {
+  const std::string asOption = name.rfind("-", 0) == 0 ? name : "--" + name;
+  return "unknown option " + Quote(arg) + DidYouMean(NearestNames(asOption, OptionNames()));
+}
+
+// --scene and --list name a scene the same way.
+void SetScene(Options& o, const std::string& option, const std::string& v) {
+  o.sceneByIndex = IsWholeNumber(v);
+  if (o.sceneByIndex)
+    o.sceneIndex = static_cast<int>(ParseWhole(option, v, INT_MIN, INT_MAX));
+  else if (v.empty())
+    throw UsageError(option + ": needs a build index or a scene file");
+  else
+    o.scenePath = v;
+}
+
+// "a,b,c" as its items; an empty item is an error.
+void AddList(const std::string& option, const std::string& list, std::vector<std::string>& items) {
+  size_t start = 0;
+  while (true) {
+    size_t comma = list.find(',', start);
+    std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (item.empty()) throw UsageError(option + ": expected a comma-separated list, got " + Quote(list));
+    if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+// The options that show a run; false when `name` is none of them.
+bool ParseSeeingOption(Options& o, const std::string& name, const std::function<std::string()>& value,
+                       bool& sceneGiven) {
+  if (name == "--trace") {
+    o.trace = value();
+    if (o.trace.empty()) throw UsageError("--trace: needs a file");
+  } else if (name == "--trace-fields") {
+    AddList(name, value(), o.traceFields);
+  } else if (name == "--trace-every") {
+    std::string text = value();
+    o.traceEvery = ParseNumber(name, text);
+    if (!(o.traceEvery > 0)) throw UsageError("--trace-every: must be more than 0 seconds, got " + Quote(text));
+  } else if (name == "--trace-objects") {
+    AddList(name, value(), o.traceObjects);
+  } else if (name == "--picture") {
+    o.picture = value();
+    if (o.picture.empty()) throw UsageError("--picture: needs a file");
+  } else if (name == "--list") {
+    if (sceneGiven) throw UsageError("--list names the scene itself; give --list or --scene, not both");
+    SetScene(o, name, value());
+    o.list = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckSeeingOptions(const Options& o) {
+  if (o.trace.empty() && !o.traceFields.empty()) throw UsageError("--trace-fields needs --trace");
+  if (o.trace.empty() && !o.traceObjects.empty()) throw UsageError("--trace-objects needs --trace");
+}
+
 }  // namespace
+
+std::vector<std::string> OptionNames() {
+  // Read from the help text, so that an option is offered as soon as it is
+  // documented.
+  std::vector<std::string> names;
+  const std::string help = kHelp;
+  for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+    const size_t start = at + 3;
+    const size_t end = help.find_first_of(" \n=", start);
+    std::string name = help.substr(start, end - start);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+void CheckOutputFile(const std::string& option, const std::string& file) {
+  // Output folders are not made on the quiet: a typo in one would scatter
+  // reports over new folders. The folder named, and the one a link leads
+  // to, must exist.
+  auto requireFolder = [&](const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) return;  // the working directory
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return;
+    const bool exists = std::filesystem::exists(folder, ec);
+    throw UsageError(option + " " + file + ": " +
+                     (exists ? Quote(folder.string()) + " is not a folder"
+                             : "the folder " + Quote(folder.string()) + " does not exist"));
+  };
+  requireFolder(file);
+  std::string why;
+  const std::optional<std::string> target = Files::WriteTarget(file, why);
+  if (!target) throw UsageError(option + " " + file + ": " + why);
+  requireFolder(*target);
+}
 
 Options ParseArgs(const std::vector<std::string>& args) {
   Options o;
+  bool sceneGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inlineValue;
@@ -149,17 +323,16 @@ Options ParseArgs(const std::vector<std::string>& args) {
     auto value = [&]() -> std::string {
       if (inlineValue) return *inlineValue;
       if (i + 1 >= args.size()) throw UsageError(name + ": needs a value");
+      if (IsOptionWord(args[i + 1]))
+        throw UsageError(name + ": needs a value, got the option " + Quote(args[i + 1]) + " (a value that starts with " +
+                         "-- is written " + name + "=VALUE)");
       return args[++i];
     };
+    if (ParseSeeingOption(o, name, value, sceneGiven)) continue;
     if (name == "--scene") {
-      std::string v = value();
-      o.sceneByIndex = IsWholeNumber(v);
-      if (o.sceneByIndex)
-        o.sceneIndex = static_cast<int>(ParseWhole(name, v, INT_MIN, INT_MAX));
-      else if (v.empty())
-        throw UsageError("--scene: needs a build index or a scene file");
-      else
-        o.scenePath = v;
+      if (o.list) throw UsageError("--list names the scene itself; give --list or --scene, not both");
+      sceneGiven = true;
+      SetScene(o, name, value());
     } else if (name == "--seconds") {
       std::string text = value();
       double s = ParseNumber(name, text);
@@ -194,6 +367,7 @@ Options ParseArgs(const std::vector<std::string>& args) {
     } else if (name == "--report") {
       o.report = value();
       if (o.report.empty()) throw UsageError("--report: needs a file");
+      CheckOutputFile(name, o.report);
     } else if (name == "--snapshot-at") {
       std::string list = value();
       size_t start = 0;
@@ -206,10 +380,18 @@ Options ParseArgs(const std::vector<std::string>& args) {
         if (comma == std::string::npos) break;
         start = comma + 1;
       }
+    } else if (name == "--log-level") {
+      std::string v = value();
+      if (!ParseLogLevel(v, o.logLevel))
+        throw UsageError("--log-level: expected debug, info, warning or error, got " + Quote(v));
+    } else if (name == "--log-filter") {
+      o.logFilters.push_back(value());
+      if (o.logFilters.back().empty()) throw UsageError("--log-filter: needs a text");
     } else {
-      throw UsageError("unknown option " + Quote(args[i]));
+      throw UsageError(UnknownOption(args[i], name));
     }
   }
+  CheckSeeingOptions(o);
   if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
   // Both bounds hold, so the product cannot overflow the count.
   if (o.seconds && o.FrameCount() > kMaxFrames)

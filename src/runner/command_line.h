@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
+
 namespace engine::runner {
 
 // What `kestrune --help` prints.
@@ -27,6 +29,17 @@ struct Options {
   std::string report;                // the report file, empty for none; no unit
   std::vector<std::string> devices;  // "KEY=VALUE" device settings in command-line order; no unit
   std::vector<double> snapshots;     // snapshot times, s from the start, ascending, no repeats
+
+  // What the terminal shows of the log; the report keeps every line.
+  LogLevel logLevel = LogLevel::Debug;     // --log-level: lines below it are hidden; no unit
+  std::vector<std::string> logFilters;     // --log-filter: lines containing one are hidden; no unit
+  // Seeing a run: traces, the picture and the scene listing.
+  std::string trace;                       // --trace: the CSV file, empty for none; no unit
+  std::vector<std::string> traceFields;    // --trace-fields, in command-line order, no repeats; no unit
+  double traceEvery = 0.5;                 // --trace-every: s between the rows of one object
+  std::vector<std::string> traceObjects;   // --trace-objects as scripts name them; empty: every rail vehicle; no unit
+  std::string picture;                     // --picture: the SVG file, empty for none; no unit
+  bool list = false;                       // --list: print the scene's objects instead of playing it; no unit
 
   long long FrameCount() const {
     if (frames) return *frames;
@@ -53,6 +66,15 @@ class UsageError : public std::runtime_error {
 // Reads and checks the arguments (without the program name); throws
 // UsageError. With --help the other arguments are not looked at.
 Options ParseArgs(const std::vector<std::string>& args);
+
+// The options the help text lists ("--scene", "--seconds", ...), in its
+// order; unknown options are measured against them.
+std::vector<std::string> OptionNames();
+
+// Every option that names a file the run writes checks it with this when it
+// is read: the file must be one the atomic write may replace or create, in a
+// folder that exists. Throws UsageError naming the option, the file and why.
+void CheckOutputFile(const std::string& option, const std::string& file);
 
 // Times are compared with a little slack so that an action at 0.1 s is due
 // on the frame that starts at 6/60 s even when the division rounds down.

@@ -25,7 +25,7 @@ void CheckElementName(const Action& a) {
 
 GameObject* RequireElement(const Action& a) {
   GameObject* go = FindObject(ElementName(a));
-  if (!go) throw ActionError("no object " + Quote(ElementName(a)));
+  if (!go) throw ActionError(NoObjectMessage(ElementName(a)));
   return go;
 }
 

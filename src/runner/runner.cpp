@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -18,8 +20,10 @@
 #include "platform/store/prefs.h"
 #include "platform/text/format.h"
 #include "runner/command_line.h"
+#include "runner/listing.h"
 #include "runner/quote.h"
 #include "runner/report.h"
+#include "runner/seeing.h"
 
 namespace fs = std::filesystem;
 
@@ -27,26 +31,42 @@ namespace engine::runner {
 
 namespace {
 
-// What one run holds for its whole length; undone on every way out.
+// What one run holds for its whole length; undone on every way out. The
+// terminal's sink hides what the options ask to hide; the report's sink,
+// only with --report, keeps every line.
 class Session {
  public:
-  Session() {
+  explicit Session(const Options& o) {
+    stdout_->minLevel = o.logLevel;
+    stdout_->filters = o.logFilters;
+    // A name that two objects share says too little: those are shown by path.
+    stdout_->contextName = SharedNameContext;
     Log::AddSink(stdout_);
-    Log::AddSink(capture_);
+    if (!o.report.empty()) {
+      report_ = std::make_unique<Report>(o.report, 1.0 / o.fps);
+      Log::AddSink(report_->logSink());
+    }
   }
   ~Session() {
     PlayerPrefs::Close();  // flushes; its messages still reach the sinks
-    Log::RemoveSink(capture_);
+    if (report_) Log::RemoveSink(report_->logSink());
     Log::RemoveSink(stdout_);
     std::fflush(stdout);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
-  const CaptureLogSink& log() const { return *capture_; }
+  // Null without --report.
+  Report* report() const { return report_.get(); }
+  // "3,939 lines hidden by filters", or nothing when none was hidden.
+  std::string HiddenSummary() const {
+    const uint64_t n = stdout_->hidden();
+    if (n == 0) return {};
+    return text::Format(static_cast<double>(n), "N0") + (n == 1 ? " line" : " lines") + " hidden by filters\n";
+  }
 
  private:
-  std::shared_ptr<StdoutLogSink> stdout_ = std::make_shared<StdoutLogSink>();    // the log as it happens; no unit
-  std::shared_ptr<CaptureLogSink> capture_ = std::make_shared<CaptureLogSink>();  // the log for reports; no unit
+  std::shared_ptr<StdoutLogSink> stdout_ = std::make_shared<StdoutLogSink>();  // the log as it happens; no unit
+  std::unique_ptr<Report> report_;  // no unit: null without --report
 };
 
 // Messages go after whatever the game has written so far.
@@ -79,6 +99,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // A fresh process state, so that runs in one process do not see each other.
   Engine::Get().Reset();
   Device() = DeviceInfo{};
+  // A player's phone knows its region; here the machine's locale stands in
+  // for it, and --device region= still wins.
+  Device().regionCode = LocaleRegionCode();
   for (auto& kv : o.devices) {
     size_t eq = kv.find('=');
     std::string error;
@@ -106,15 +129,26 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   const long long frames = o.FrameCount();
   const double lastFrameStart = static_cast<double>(frames - 1) / o.fps;
-  auto late = std::find_if(script.actions.begin(), script.actions.end(),
-                           [&](const Action& a) { return frames == 0 || !IsDue(a.at, lastFrameStart); });
+  // Chains start in time order, so every action from the first late start on
+  // is left out.
+  auto late = std::find_if(script.actions.begin(), script.actions.end(), [&](const Action& a) {
+    return frames == 0 || (a.timing == Action::Timing::At && !IsDue(a.at, lastFrameStart));
+  });
   if (late != script.actions.end()) {
     auto count = script.actions.end() - late;
     Message(err) << "warning: " << late->where << (count > 1 ? " and " + std::to_string(count - 1) + " more" : "")
                  << ": after the last frame of the run; not run\n";
   }
 
-  Session session;
+  // The trace, the picture and the progress line: their files are checked
+  // before anything loads, so a bad one leaves nothing behind.
+  Watchers watchers(o, &err == &std::cerr && ::isatty(STDERR_FILENO), err);
+  if (std::string bad = watchers.CheckPaths(); !bad.empty()) {
+    Message(err) << bad << "\n";
+    return 2;
+  }
+
+  Session session(o);
   if (!o.dataDir.empty()) {
     Files::SetPersistentDataPath(o.dataDir);
     PlayerPrefs::Open(o.dataDir + "/prefs.sqlite");
@@ -135,31 +169,59 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Message(err) << "cannot load the scene: " << error << "\n";
     return 1;
   }
+  if (o.list) {
+    std::fflush(stdout);
+    ListScene(out);
+    out.flush();
+    return 0;
+  }
+  if (std::string bad = watchers.Start(); !bad.empty()) {
+    Message(err) << bad << "\n";
+    return 2;
+  }
 
-  Report report(o.report);
+  // The waits' objects and fields are checked before anything is written;
+  // those a start hook creates, after the first frame.
+  ScriptPlayer player(script);
+  auto checkWaits = [&](bool final) {
+    try {
+      player.CheckWaits(final);
+    } catch (const ActionError& e) {
+      Message(err) << e.what() << "\n";
+      return false;
+    }
+    return true;
+  };
+  if (!checkWaits(false)) return 2;
+
+  Report* report = session.report();
   auto write = [&]() {
-    if (report.Write()) return true;
+    if (!report || report->Write()) return true;
     Message(err) << "cannot write the report " << Quote(o.report) << "\n";
     return false;
   };
   auto stop = [&](const std::string& message) {
     Message(err) << message << "\n";
-    if (!o.report.empty()) {
-      report.SetFinal(session.log());
-      report.SetError(message);
+    watchers.Finish();
+    if (report) {
+      report->SetFinal();
+      report->SetError(message);
       write();
     }
+    out << session.HiddenSummary();
     return 1;
   };
 
-  size_t nextAction = 0, nextSnapshot = 0;
+  size_t nextSnapshot = 0;
   auto takeSnapshots = [&](double now) {
     bool any = false;
     while (nextSnapshot < o.snapshots.size() && IsDue(o.snapshots[nextSnapshot], now)) {
-      report.AddSnapshot(o.snapshots[nextSnapshot++], session.log());
+      report->AddSnapshot(o.snapshots[nextSnapshot++]);
       any = true;
     }
-    return !any || write();
+    // Until every wait is checked the report is kept back: the next write
+    // holds it.
+    return !any || player.WaitsUnchecked() || write();
   };
 
   const float frameTime = static_cast<float>(1.0 / o.fps);
@@ -167,8 +229,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!takeSnapshots(0)) return 1;
   for (; frame < frames; ++frame) {
     const double now = static_cast<double>(frame) / o.fps;
-    for (; nextAction < script.actions.size() && IsDue(script.actions[nextAction].at, now); ++nextAction) {
-      const Action& a = script.actions[nextAction];
+    while (true) {
+      const Action* due = nullptr;
+      try {
+        due = player.NextDue(now);
+      } catch (const ActionError& e) {  // a wait ran out of time
+        return stop(e.what());
+      }
+      if (!due) break;
+      const Action& a = *due;
       const ActionHandler* handler = FindAction(a.kind);
       try {
         if (!handler) throw ActionError("the action kind " + Quote(a.kind) + " is no longer registered");
@@ -184,15 +253,22 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const std::exception& e) {
       return stop("frame " + std::to_string(frame + 1) + ": " + e.what());
     }
+    watchers.AfterFrame(static_cast<double>(frame + 1) / o.fps);
+    if (frame == 0 && player.WaitsUnchecked() && !checkWaits(true)) return 2;
     if (!takeSnapshots(static_cast<double>(frame + 1) / o.fps)) return 1;
   }
 
-  report.SetFinal(session.log());
+  // Without frames the warning before the run named every action already.
+  if (frames > 0)
+    for (const std::string& left : player.Unfinished()) Message(err) << "warning: " << left << "\n";
+  if (report) report->SetFinal();
   if (!write()) return 1;
+  if (!watchers.Finish()) return 1;
   PlayerPrefs::Close();
   std::fflush(stdout);
   out << "Ran " << frames << " frames (" << text::Format(static_cast<double>(frames) / o.fps, "0.###") << " s) of scene '"
       << SceneManager::GetActiveScene().name << "'\n";
+  out << session.HiddenSummary();
   out.flush();
   return 0;
 }

@@ -22,8 +22,9 @@ namespace engine::runner {
 // Runs a command line (without the program name). Game log lines go to
 // standard output; the help text and the summary line go to `out`, messages
 // about bad arguments, scenes and scripts to `err`. Returns 0 on success,
-// 2 for bad usage (arguments, script structure), 1 for a scene that fails to
-// load or an action that cannot be done. Resets the engine at its start;
+// 2 for bad usage (arguments, script structure, a wait on an unknown object
+// or field), 1 for a scene that fails to load, an action that cannot be done
+// or a wait that timed out. Resets the engine at its start;
 // the played scene stays loaded afterwards and the preference store is
 // closed.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

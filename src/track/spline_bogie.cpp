@@ -17,13 +17,13 @@ namespace Ostrevan::Kestrune {
 ENGINE_REGISTER(SplineBogie) {
   t.Field("parentSRV", &SplineBogie::parentSRV)
       .Field("attachedSpline", &SplineBogie::attachedSpline)
-      .Field("splineLength", &SplineBogie::splineLength)
-      .Field("pos", &SplineBogie::pos)
-      .Field("position", &SplineBogie::position)
+      .Field("splineLength", &SplineBogie::splineLength).Unit("m")
+      .Field("pos", &SplineBogie::pos).Unit("m")
+      .Field("position", &SplineBogie::position).Unit("m")
       .Field("rotation", &SplineBogie::rotation)
       .Field("derailRB", &SplineBogie::derailRB)
       .Field("derailedCollider", &SplineBogie::derailedCollider)
-      .Field("velocity", &SplineBogie::velocity)
+      .Field("velocity", &SplineBogie::velocity).Unit("m/s")
       .Field("directionForward", &SplineBogie::directionForward);
 }
 

@@ -20,10 +20,10 @@ ENGINE_REGISTER(SplineCoupler) {
   using C = SplineCoupler;
   t.Field("parentSRV", &C::parentSRV)
       .Field("type", &C::type)
-      .Field("activateDelay", &C::activateDelay)
+      .Field("activateDelay", &C::activateDelay).Unit("s")
       .Field("otherCoupler", &C::otherCoupler)
-      .Field("localPosCoupled", &C::localPosCoupled)
-      .Field("localPosDeCoupled", &C::localPosDeCoupled)
+      .Field("localPosCoupled", &C::localPosCoupled).Unit("m")
+      .Field("localPosDeCoupled", &C::localPosDeCoupled).Unit("m")
       .Field("decouplerButton", &C::decouplerButton)
       .Field("couplingSFX", &C::couplingSFX)
       .Field("detatchedCoupler", &C::detatchedCoupler);

@@ -7,7 +7,7 @@
 
 namespace Ostrevan::Kestrune {
 
-ENGINE_REGISTER(SplineRailwayBuffer) { t.Field("maxVelocity", &SplineRailwayBuffer::maxVelocity); }
+ENGINE_REGISTER(SplineRailwayBuffer) { t.Field("maxVelocity", &SplineRailwayBuffer::maxVelocity).Unit("m/s"); }
 
 void SplineRailwayBuffer::Start() { rb = GetComponent<engine::Rigidbody>(); }
 

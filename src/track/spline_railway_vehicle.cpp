@@ -71,19 +71,19 @@ ENGINE_REGISTER(SplineRailwayVehicle) {
   t.Field("srvType", &V::srvType)
       .Field("uniqePrefID", &V::uniqePrefID)
       .Field("trainID", &V::trainID)
-      .Field("CouplersDistance", &V::CouplersDistance)
+      .Field("CouplersDistance", &V::CouplersDistance).Unit("m")
       .Field("slope", &V::slope)
-      .Field("velocity", &V::velocity)
+      .Field("velocity", &V::velocity).Unit("m/s")
       .Field("drag", &V::drag)
       .Field("reverseVelocity", &V::reverseVelocity)
       .Field("reverseVelocityPrev", &V::reverseVelocityPrev)
-      .Field("weight", &V::weight)
+      .Field("weight", &V::weight).Unit("t")
       .Field("motor", &V::motor)
       .Field("motorForce", &V::motorForce)
       .Field("throttle", &V::throttle)
       .Field("brakePowerMultiplier", &V::brakePowerMultiplier)
-      .Field("brake", &V::brake)
-      .Field("bogieDistance", &V::bogieDistance)
+      .Field("brake", &V::brake).Unit("fraction")
+      .Field("bogieDistance", &V::bogieDistance).Unit("m")
       .Field("bogieF", &V::bogieF)
       .Field("bogieB", &V::bogieB)
       .Field("leadEngine", &V::leadEngine)
@@ -94,18 +94,18 @@ ENGINE_REGISTER(SplineRailwayVehicle) {
       .Field("srv_F", &V::srv_F)
       .Field("srv_B", &V::srv_B)
       .Field("srvID", &V::srvID)
-      .Field("buyPrice", &V::buyPrice)
-      .Field("sellPrice", &V::sellPrice)
-      .Field("fuel", &V::fuel)
-      .Field("fuelBurnRate", &V::fuelBurnRate)
-      .Field("fuelTankCapacity", &V::fuelTankCapacity)
-      .Field("health", &V::health)
-      .Field("health_power", &V::health_power)
-      .Field("health_brakes", &V::health_brakes)
+      .Field("buyPrice", &V::buyPrice).Unit("money")
+      .Field("sellPrice", &V::sellPrice).Unit("money")
+      .Field("fuel", &V::fuel).Unit("fraction")
+      .Field("fuelBurnRate", &V::fuelBurnRate).Unit("tank units/s")
+      .Field("fuelTankCapacity", &V::fuelTankCapacity).Unit("tank units")
+      .Field("health", &V::health).Unit("fraction")
+      .Field("health_power", &V::health_power).Unit("fraction")
+      .Field("health_brakes", &V::health_brakes).Unit("fraction")
       .Field("unlockWithRegion", &V::unlockWithRegion)
       .Field("rail", &V::rail)
-      .Field("pos", &V::pos)
-      .Field("physicalPos", &V::physicalPos)
+      .Field("pos", &V::pos).Unit("m")
+      .Field("physicalPos", &V::physicalPos).Unit("m")
       .Field("dataManager", &V::dataManager)
       .Field("locomotiveLights", &V::locomotiveLights)
       .Field("trainHorn", &V::trainHorn)
@@ -117,9 +117,9 @@ ENGINE_REGISTER(SplineRailwayVehicle) {
       .Field("srvView", &V::srvView)
       .Field("cabView", &V::cabView)
       .Field("ref_healthSystem", &V::ref_healthSystem)
-      .Field("info_horsePower", &V::info_horsePower)
+      .Field("info_horsePower", &V::info_horsePower).Unit("hp")
       .Field("info_builtYear", &V::info_builtYear)
-      .Field("zrot", &V::zrot)
+      .Field("zrot", &V::zrot).Unit("degrees")
       .Field("directionCalculated", &V::directionCalculated);
 }
 
@@ -150,6 +150,7 @@ float SplineRailwayVehicle::NormalizedEngineRPM() const {
 void SplineRailwayVehicle::Awake() { dataManager.SetFromComponentOn(gameObject()); }
 
 void SplineRailwayVehicle::Start() {
+  SplineTrainsManager::WarnIfMissing(this);
   // Scenes without clickable icons (depot previews, tests) have no registry.
   if (motor && TrackHooks::registerLocoIcon) TrackHooks::registerLocoIcon(this);
 }

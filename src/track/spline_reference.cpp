@@ -16,11 +16,11 @@ ENGINE_REGISTER(SplineReference) {
       .Field("NextSplineReverse", &SplineReference::NextSplineReverse)
       .Field("PrevSpline", &SplineReference::PrevSpline)
       .Field("PrevSplineReverse", &SplineReference::PrevSplineReverse)
-      .Field("trainBuilderPos", &SplineReference::trainBuilderPos)
-      .Field("Length", &SplineReference::Length)
-      .Field("speedLimit", &SplineReference::speedLimit)
-      .Field("speedLimitMin", &SplineReference::speedLimitMin)
-      .Field("speedLimitMax", &SplineReference::speedLimitMax);
+      .Field("trainBuilderPos", &SplineReference::trainBuilderPos).Unit("m")
+      .Field("Length", &SplineReference::Length).Unit("m")
+      .Field("speedLimit", &SplineReference::speedLimit).Unit("m/s")
+      .Field("speedLimitMin", &SplineReference::speedLimitMin).Unit("m/s")
+      .Field("speedLimitMax", &SplineReference::speedLimitMax).Unit("m/s");
   t.Method("CalculateLength", &SplineReference::CalculateLength);
   t.Method("CalculateMaxSpeed", &SplineReference::CalculateMaxSpeed);
 }

@@ -18,19 +18,19 @@ namespace Ostrevan::Kestrune {
 
 ENGINE_REGISTER(SplineTrainDerailer) {
   using D = SplineTrainDerailer;
-  t.Field("minForce", &D::minForce)
+  t.Field("minForce", &D::minForce).Unit("N s")
       .Field("isActive", &D::isActive)
       .Field("Derailed", &D::Derailed)
-      .Field("activateDelay", &D::activateDelay)
+      .Field("activateDelay", &D::activateDelay).Unit("s")
       .Field("minAngleVelocityToDerail", &D::minAngleVelocityToDerail)
       .Field("minAngleVelocityToDerailConnected", &D::minAngleVelocityToDerailConnected)
       .Field("ang", &D::ang)
       .Field("derailFX", &D::derailFX)
       .Field("sfx", &D::sfx)
       .Field("onDerail", &D::onDerail)
-      .Field("radiusOfCurvature", &D::radiusOfCurvature)
+      .Field("radiusOfCurvature", &D::radiusOfCurvature).Unit("m")
       .Field("cant", &D::cant)
-      .Field("maxSpeed", &D::maxSpeed);
+      .Field("maxSpeed", &D::maxSpeed).Unit("m/s");
 }
 
 namespace {

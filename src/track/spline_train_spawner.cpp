@@ -70,8 +70,10 @@ void SplineTrainSpawner::Spawn() {
 
   if (SplineTrainsManager* manager = SplineTrainsManager::instance.get())
     manager->AddSRV(spawned);
-  else
+  else {
     engine::Log::Error("Train spawner found no trains manager; its vehicles are not in any train", this);
+    SplineTrainsManager::MissingToldOf();
+  }
 
   if (!activateControls || spawned.empty()) return;
   SplineRailwayVehicle* chosen = nullptr;

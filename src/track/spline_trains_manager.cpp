@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/data/reflect.h"
+#include "platform/data/scene.h"
 #include "platform/math/math.h"
 #include "track/spline_bogie.h"
 #include "track/spline_railway_vehicle.h"
@@ -42,6 +43,45 @@ std::string TrainName(const SplineTrainsManager::Train& train) {
 }
 
 }  // namespace
+
+// ---- a scene without a manager ----
+
+namespace {
+
+bool missingToldOf = false;  // no unit: this scene's lack of a manager has been logged
+
+void ForgetMissingAtEachScene() {
+  static const bool hooked = [] {
+    engine::Engine::Get().AddResetHandler([] { missingToldOf = false; });
+    engine::SceneManager::sceneLoaded().AddListener(nullptr, [](engine::Scene) { missingToldOf = false; });
+    return true;
+  }();
+  (void)hooked;
+}
+
+}  // namespace
+
+void SplineTrainsManager::MissingToldOf() {
+  ForgetMissingAtEachScene();
+  missingToldOf = true;
+}
+
+void SplineTrainsManager::WarnIfMissing(const SplineRailwayVehicle* vehicle) {
+  ForgetMissingAtEachScene();
+  // A vehicle off the track (a depot preview) would not run anyway.
+  const SplineBogie* front = vehicle->FrontBogie();
+  if (missingToldOf || instance || !front || !front->attachedSpline) return;
+  missingToldOf = true;
+  // Every vehicle of the scene load has woken by now, so the count is the
+  // scene's.
+  const size_t count = engine::FindObjectsOfType<SplineRailwayVehicle>().size();
+  const std::string what = count == 1 ? "its vehicle forms no train, so power and brakes do not move it"
+                                       : "its " + std::to_string(count) +
+                                             " vehicles form no trains, so power and brakes do not move them";
+  engine::Log::Warning("No SplineTrainsManager in the scene: " + what +
+                           " and couplings join nothing (add an object with an Ostrevan.Kestrune.SplineTrainsManager)",
+                       vehicle);
+}
 
 // ---- Train ----
 

@@ -76,6 +76,13 @@ class SplineTrainsManager : public engine::Component {
   std::vector<std::shared_ptr<Train>> OrganizeTrains(const std::vector<engine::Ref<SplineRailwayVehicle>>& allVehicles);
   void CheckTrainPosSafety();
 
+  // A scene whose vehicles have no manager says so once: the first vehicle
+  // that starts without one logs a warning, unless the scene has already
+  // told (a spawner with nowhere to add its train calls MissingToldOf).
+  // Both are forgotten at every scene load.
+  static void WarnIfMissing(const SplineRailwayVehicle* vehicle);
+  static void MissingToldOf();
+
  private:
   engine::Routine TrainSaftyCheck();
 

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -72,6 +75,42 @@ class DeviceTest : public EngineTest {
     EngineTest::TearDown();
   }
   engine::DeviceInfo savedDevice_;  // no unit: the settings before the test
+};
+
+// The machine's locale as a run reads it (LC_ALL, LANG), cleared for the
+// guard's life and put back as it was, so that tests set it themselves and
+// the machine's own never decides.
+class LocaleGuard {
+ public:
+  LocaleGuard() {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  ~LocaleGuard() {
+    for (auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+  LocaleGuard(const LocaleGuard&) = delete;
+  LocaleGuard& operator=(const LocaleGuard&) = delete;
+
+  // Sets `name` to `value`, or unsets it for null.
+  static void Set(const char* name, const char* value) {
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LC_ALL", "LANG"};
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;  // no unit: the variables before
 };
 
 }  // namespace enginetest

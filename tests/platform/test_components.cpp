@@ -15,7 +15,7 @@ static const bool kKindNames =
 
 ENGINE_REGISTER(Recorder) {
   t.Field("number", &Recorder::number)
-      .Field("speed", &Recorder::speed)
+      .Field("speed", &Recorder::speed).Unit("m/s")
       .Field("flag", &Recorder::flag)
       .Field("label", &Recorder::label)
       .Field("kind", &Recorder::kind)

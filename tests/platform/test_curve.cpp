@@ -53,6 +53,22 @@ TEST(AnimationCurve, HoldsTheEndValuesOutsideItsKeys) {
   for (float t : {-1.0f, 4.0f, 9.0f}) EXPECT_EQ(single.Evaluate(t), 2.5f);
 }
 
+TEST(AnimationCurve, AKeyAtANanTimeHasNoPlaceInTheCurve) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  AnimationCurve curve({Keyframe{3, 1, 0, 0}, Keyframe{nan, 7, 0, 0}, Keyframe{-4, 2, 0, 0}});
+  ASSERT_EQ(curve.length(), 2u);
+  EXPECT_EQ(curve.keys[0].time, -4.0f);
+  EXPECT_EQ(curve.keys[1].time, 3.0f);
+  EXPECT_EQ(curve.AddKey(nan, 5), -1);
+  EXPECT_EQ(curve.length(), 2u);
+  // Keys edited directly may still hold one; evaluating never reads past
+  // the keys for it.
+  curve.keys.push_back(Keyframe{nan, 9, 0, 0});
+  EXPECT_EQ(curve.Evaluate(-5.0f), 2.0f);
+  EXPECT_EQ(curve.Evaluate(4.0f), 9.0f);
+  EXPECT_EQ(curve.Evaluate(1e30f), 9.0f);
+}
+
 TEST(AnimationCurve, InfiniteTangentsMakeSteps) {
   struct Case {
     float out0, in1;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,8 @@ struct TemplateErrorCase {
   const char* depotFields;  // the fields of a Tests.Depot on object 'A'
   const char* message;      // after "bad.json: "; {root} is the data root
 };
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const TemplateErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class TemplateErrors : public DataBinding, public ::testing::WithParamInterface<TemplateErrorCase> {};
 
@@ -261,6 +265,7 @@ struct CycleCase {
   const char* b;      // t/b.json
   const char* chain;  // the whole message
 };
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 
 class TemplateCycles : public DataBinding, public ::testing::WithParamInterface<CycleCase> {};
 
@@ -349,6 +354,7 @@ struct BadCase {
   std::vector<const char*> mentions;
   const char* exact = nullptr;  // the whole message, where the case gives it
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadScenes : public DataBinding, public ::testing::WithParamInterface<BadCase> {};
 
@@ -418,11 +424,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ColourNotHex", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"tint": "#GGGGGG"}}]}]})",
                 {}, "bad.json: object 'A', component Tests.Recorder, field 'tint': expected a colour \"#RRGGBB\", "
                     "\"#RRGGBBAA\" or [r, g, b, a], got \"#GGGGGG\""},
+        BadCase{"CurveKeyAtNanTime", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"curve": [[0, 1], ["NaN", 2]]}}]}]})",
+                {}, "bad.json: object 'A', component Tests.Recorder, field 'curve': a curve key's time must be a number, got \"NaN\""},
         BadCase{"KeyGivenTwice", R"({"objects": [{"name": "A", "position": [0, 0, 0], "name": "B"}]})", {},
                 "bad.json: key 'name' given twice in one object"},
         BadCase{"FieldGivenTwice", R"({"objects": [{"name": "A", "components": [{"type": "Tests.Recorder", "fields": {"number": 1, "speed": 2, "number": 3}}]}]})",
                 {}, "bad.json: key 'number' given twice in one object"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST_F(DataBinding, AFileSourceServesEveryDataFileFromMemory) {
+  // On disk a scene that would load differently: the source wins.
+  Write("s.json", R"({"name": "On Disk", "objects": []})");
+  const std::map<std::string, std::string> files = {
+      {"scenes.json", R"({"scenes": ["s.json"]})"},
+      {"s.json", R"({"name": "In Memory", "objects": [{"template": "t/car.json", "id": "car"}]})"},
+      {"t/car.json", R"({"name": "Car", "components": [{"type": "Tests.Recorder", "fields": {"number": 7}}]})"},
+  };
+  std::vector<std::string> asked;
+  Data::SetFileSource([&](const std::string& path) -> std::optional<std::string> {
+    asked.push_back(path);
+    auto it = files.find(path);
+    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+  });
+  std::string error;
+  const bool loaded = SceneManager::LoadSceneNow(0, &error);
+  const std::string missing = LoadError("t/none.json");
+  Data::SetFileSource({});
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "In Memory");
+  EXPECT_EQ(asked, (std::vector<std::string>{"scenes.json", "s.json", "t/car.json", "t/none.json"}));
+  GameObject* car = FindGameObject("Car");
+  ASSERT_TRUE(car && car->GetComponent<Recorder>());
+  EXPECT_EQ(car->GetComponent<Recorder>()->number, 7);
+  EXPECT_EQ(missing.rfind("t/none.json: cannot open ", 0), 0u) << missing;
+  // The disk again once the source is cleared.
+  Load("s.json");
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "On Disk");
+}
+
+TEST_F(DataBinding, ANumberBeyondADoubleIsAnErrorOfTheFile) {
+  // The JSON parser reports it as out of range, not as a parse error.
+  Write("bad.json", R"({"objects": [{"name": "A", "layer": 1e310}]})");
+  std::string error = LoadError("bad.json");
+  EXPECT_EQ(error.rfind("bad.json: not valid JSON: ", 0), 0u) << error;
+  EXPECT_NE(error.find("1e310"), std::string::npos) << error;
+}
 
 TEST_F(DataBinding, AByteOfZeroIsAnErrorAtItsOffset) {
   Write("bad.json", std::string(R"({"objects": []})") + '\0' + R"({"objects": [{"name": "Hidden"}]})");

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine_fixture.h"
+
 namespace engine {
 namespace {
 
@@ -64,6 +66,38 @@ TEST(DeviceTest, SettingsByNameChangeOnlyWhatTheyName) {
   }
   EXPECT_FALSE(SetDeviceSetting("platform", "console", nullptr));  // no error text wanted
   Device() = DeviceInfo{};
+}
+
+TEST(DeviceTest, ALocaleNameGivesItsTwoLetterTerritory) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en_GB.UTF-8", "GB"}, {"de_DE@euro", "DE"}, {"pt_br", "BR"},   {"fr_CA.ISO-8859-1@x", "CA"},
+      {"en_US", "US"},       {"C", ""},            {"POSIX", ""},      {"C.UTF-8", ""},
+      {"en", ""},            {"es_419.UTF-8", ""}, {"en_GBR", ""},     {"_GB", "GB"},
+      {"en_G1", ""},         {"", ""},
+  };
+  for (auto [locale, region] : cases) EXPECT_EQ(RegionFromLocale(locale), region) << locale;
+}
+
+// The region a program on this machine starts with: LC_ALL decides when it
+// is set at all, else LANG; US when neither names a region.
+TEST(DeviceTest, TheMachineRegionComesFromLcAllThenLang) {
+  enginetest::LocaleGuard locale;
+  struct Case {
+    const char* lcAll;  // null: not set
+    const char* lang;   // null: not set
+    const char* region;
+  };
+  const Case cases[] = {
+      {nullptr, "en_GB.UTF-8", "GB"}, {"de_AT.UTF-8", "en_GB.UTF-8", "AT"}, {"", "en_AU.UTF-8", "AU"},
+      {"C", "en_GB.UTF-8", "US"},     {nullptr, "POSIX", "US"},              {nullptr, "C", "US"},
+      {nullptr, nullptr, "US"},       {nullptr, "", "US"},                   {"fr_FR", nullptr, "FR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "(unset)") + " LANG=" + (c.lang ? c.lang : "(unset)"));
+    enginetest::LocaleGuard::Set("LC_ALL", c.lcAll);
+    enginetest::LocaleGuard::Set("LANG", c.lang);
+    EXPECT_EQ(LocaleRegionCode(), c.region);
+  }
 }
 
 }  // namespace

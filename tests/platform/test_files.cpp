@@ -60,6 +60,33 @@ TEST_F(FilesTest, WritesReplaceTheWholeFile) {
   EXPECT_FALSE(Files::Exists(dir_ / "missing"));
 }
 
+// Contents handed over piece by piece land whole; a producer that gives up
+// leaves the old file and no temporary one.
+TEST_F(FilesTest, StreamedWritesLandWholeOrNotAtAll) {
+  const std::string path = dir_ / "report.json";
+  ASSERT_TRUE(Files::WriteAllBytesAtomic(path, "old"));
+  auto pieces = [](bool finish) {
+    return [finish](const std::function<bool(std::string_view)>& write) {
+      for (int i = 0; i < 1000; ++i)
+        if (!write(std::string(100, static_cast<char>('a' + i % 26)))) return false;
+      return finish;
+    };
+  };
+  ASSERT_FALSE(Files::WriteAtomicStreamed(path, pieces(false)));
+  EXPECT_EQ(*Files::ReadAllBytes(path), "old");
+  EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{"report.json"});
+  ASSERT_EQ(log_->entries.size(), 1u);
+  EXPECT_NE(log_->entries[0].message.find("the previous file is unchanged"), std::string::npos);
+  log_->Clear();
+  ASSERT_TRUE(Files::WriteAtomicStreamed(path, pieces(true)));
+  const std::string written = *Files::ReadAllBytes(path);
+  ASSERT_EQ(written.size(), 100000u);
+  EXPECT_EQ(written.substr(0, 3), "aaa");
+  EXPECT_EQ(written.substr(99997), "lll");  // piece 999 is 'a' + 11
+  EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{"report.json"});
+  EXPECT_TRUE(log_->entries.empty());
+}
+
 // A writer killed at any moment leaves the old or the new contents, never a
 // mix or a short file.
 TEST_F(FilesTest, KilledWriterLeavesOneCompleteVersion) {

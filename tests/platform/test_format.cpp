@@ -283,7 +283,7 @@ TEST(FormatInteger, PaddedDecimalAndHex) {
 TEST(FormatComposite, FillsItems) {
   struct Case {
     std::string actual;
-    const char* expected;
+    std::string expected;
   };
   const Case cases[] = {
       {Composite("{0:D2}:{1:D2}", {1, 15}), "01:15"},
@@ -295,6 +295,9 @@ TEST(FormatComposite, FillsItems) {
       {Composite("{0,4}|{0,-4}|", {7}), "   7|7   |"},
       {Composite("{{{0}}}", {1}), "{1}"},
       {Composite("{2} {x} {0", {1}), "{2} {x} {0"},
+      // A width beyond a thousand counts as a thousand, INT_MIN included.
+      {Composite("{0,999999999}", {1}), std::string(999, ' ') + "1"},
+      {Composite("{0,-2147483648}|", {1}), "1" + std::string(999, ' ') + "|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

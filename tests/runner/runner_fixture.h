@@ -77,6 +77,8 @@ class Runner : public enginetest::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
+    // The report's folder; runs do not make it.
+    std::filesystem::create_directories(root_ + "/out");
     RegisterTestKinds();
     Marks().clear();
     enginetest::Calls().clear();
@@ -87,6 +89,10 @@ class Runner : public enginetest::EngineTest {
     EXPECT_EQ(PlayerPrefs::Path(), "");  // every run closes the store
     EngineTest::TearDown();
   }
+
+  // Runs take the device region from the locale: every test starts from
+  // none.
+  enginetest::LocaleGuard locale_;
 
   std::string ReportPath() const { return root_ + "/out/report.json"; }
   std::string UserDir() const { return root_ + "/user"; }

@@ -79,15 +79,15 @@ TEST_F(Runner, PrintLogsTheNamedFieldsOfEachObjectAtItsTime) {
     frames.push_back(e["frame"]);
   }
   const std::vector<std::string> expected = {
-      R"(Loco: number 3, speed 4.25, label "DR-20", offset [0, 0.5, -2], values [0.1, 2], other Loco/BogieF, )"
+      R"(Loco at 0.5 s: number 3, speed 4.25, label "DR-20", offset [0, 0.5, -2], values [0.1, 2], other Loco/BogieF, )"
       R"(peer none, value 0.998, flag false, kind "Small")",
-      "Loco/BogieF: speed 0.1, peer Loco",
-      "Car: number 10, speed 1.5",
-      "Car#2: number 20, speed Infinity",
-      "Car#2/BogieF: number 21, speed 1.5",
-      "Car/BogieF: number 11, speed 1.5",
-      "Car#2: number 22, speed Infinity",
-      "Loco: number 3, speed 0.3",
+      "Loco/BogieF at 0.5 s: speed 0.1, peer Loco",
+      "Car at 0.5 s: number 10, speed 1.5",
+      "Car#2 at 0.5 s: number 20, speed Infinity",
+      "Car#2/BogieF at 0.5 s: number 21, speed 1.5",
+      "Car/BogieF at 0.5 s: number 11, speed 1.5",
+      "Car#2 at 1 s: number 22, speed Infinity",
+      "Loco at 1 s: number 3, speed 0.3",
   };
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(frames, (std::vector<int>{30, 30, 30, 30, 30, 30, 60, 60}));  // logged before frames 31 and 61

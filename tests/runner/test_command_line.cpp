@@ -1,5 +1,8 @@
 // The command line: bad arguments, --help and the program entry.
 #include "runner/command_line.h"
+
+#include <algorithm>
+
 #include "runner/runner_fixture.h"
 
 using namespace runnertest;
@@ -9,6 +12,7 @@ namespace {
 TEST_F(Runner, BadCommandLinesExitWithUsageOrLoadErrors) {
   Write("broken.json", R"({"objects": [{"name": "Loco", "components": [
     {"type": "Tests.Recorder", "fields": {"speed": "fast"}}]}]})");
+  std::filesystem::create_symlink("/nonexistent/kestrune/r.json", root_ + "/link.json");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -45,11 +49,37 @@ TEST_F(Runner, BadCommandLinesExitWithUsageOrLoadErrors) {
       {{"--seconds", "100000", "--fps", "1000"},
        2,
        {"--seconds 100000 at --fps 1000: too long a run (100000000 frames, at most 10000000)"}},
+      // A value that is the next option; written inline it is a value.
+      {{"--scene", "--frames", "3"}, 2, {"--scene: needs a value, got the option '--frames'", "--scene=VALUE"}},
+      {{"--script", "-h"}, 2, {"--script: needs a value, got the option '-h'"}},
+      {{"--scene=--frames"}, 1, {"--frames", "cannot open"}},
+      // Unknown options name the nearest documented ones.
+      {{"--scen", "1"}, 2, {"unknown option '--scen'; did you mean '--scene' or '--seed'?"}},
+      {{"--snapshot=1"}, 2, {"unknown option '--snapshot=1'; did you mean '--snapshot-at'?"}},
+      {{"seconds", "1"}, 2, {"unknown option 'seconds'; did you mean '--seconds'?"}},
+      {{"--colour"}, 2, {"unknown option '--colour'\n"}},
+      // Output files go into folders that exist; none is made.
+      {{"--report", "/nonexistent/kestrune/r.json"},
+       2,
+       {"--report /nonexistent/kestrune/r.json: the folder '/nonexistent/kestrune' does not exist"}},
+      {{"--report", root_ + "/scenes.json/r.json"}, 2, {"--report " + root_ + "/scenes.json/r.json: '" + root_ + "/scenes.json' is not a folder"}},
+      {{"--report", root_}, 2, {"--report " + root_ + ": it is a directory, not a regular file"}},
+      // A link is followed: the folder it leads into must exist too.
+      {{"--report", root_ + "/link.json"},
+       2,
+       {"--report " + root_ + "/link.json: the folder '/nonexistent/kestrune' does not exist"}},
+      // A script that cannot be read says why, wherever it was looked for.
+      {{"--script", "nosuch.json"},
+       2,
+       {"nosuch.json: cannot read the script: tried '" + std::filesystem::current_path().string() +
+        "/nosuch.json' (no such file) and, in the data root, '" + root_ + "/nosuch.json' (no such file)"}},
+      {{"--script", root_}, 2, {root_ + ": cannot read the script: tried '" + root_ + "' (a folder, not a file)\n"}},
       {{"--scene", "4"}, 1, {"no scene with build index 4"}},
       {{"--scene", "nowhere.json"}, 1, {"nowhere.json", "cannot open"}},
       {{"--scene", "broken.json"}, 1, {"broken.json", "object 'Loco'", "Tests.Recorder", "field 'speed'"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
     std::string line;
     for (auto& a : c.args) line += a + " ";
     Result r = Play(c.args);
@@ -58,10 +88,25 @@ TEST_F(Runner, BadCommandLinesExitWithUsageOrLoadErrors) {
     EXPECT_TRUE(r.report.is_null()) << line;  // nothing was played
     EXPECT_EQ(r.out, "") << line;
   }
+  EXPECT_FALSE(std::filesystem::exists("/nonexistent/kestrune"));  // no folder was made
   // Asked without --report.
   std::ostringstream out, err;
   EXPECT_EQ(runner::Run({"--snapshot-at", "1"}, out, err), 2);
   EXPECT_NE(err.str().find("--snapshot-at needs --report"), std::string::npos) << err.str();
+}
+
+TEST(CommandLine, EveryOptionTheHelpListsIsKnownToTheParser) {
+  const std::vector<std::string> names = runner::OptionNames();
+  for (const char* option : {"--scene", "--seconds", "--frames", "--fps", "--seed", "--data-dir", "--data-root",
+                             "--device", "--script", "--report", "--snapshot-at", "--help"})
+    EXPECT_NE(std::find(names.begin(), names.end(), option), names.end()) << option;
+  for (const std::string& name : names) {
+    try {
+      runner::ParseArgs({name});
+    } catch (const runner::UsageError& e) {
+      EXPECT_EQ(std::string(e.what()).find("unknown option"), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(CommandLine, RunsAtTheBoundsAreAccepted) {

@@ -62,4 +62,57 @@ TEST_F(ObjectLookup, EveryObjectsLabelFindsThatObject) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), expected), labels.end()) << expected;
 }
 
+// ---- near misses ----
+
+TEST(NearMisses, NamesAreNearWithinAThirdOfTheirLengthOrAsTheStartOfTheCandidate) {
+  struct Case {
+    const char* wanted;
+    const char* candidate;
+    size_t distance;  // edits, SIZE_MAX for not near; no unit
+  };
+  const Case cases[] = {
+      {"velocity", "velocity", 0},  {"Velocity", "velocity", 0},    // case does not count
+      {"velocty", "velocity", 1},   {"veolcity", "velocity", 1},    // a letter dropped, two swapped
+      {"vel", "velocity", 5},       {"Notc", "Notch", 1},           // the start of the candidate
+      {"ve", "velocity", SIZE_MAX}, {"fuel", "velocity", SIZE_MAX}, // too short a start, too far
+      {"Bell", "Label", SIZE_MAX},  {"abc", "abd", 1},              // one edit is always near...
+      {"ab", "ac", SIZE_MAX},       {"ab", "AB", 0},                // ...from three letters on
+      {"--fram", "--frames", 2},    {"", "anything", SIZE_MAX},
+      {"Railcar#5", "Railcar#2", 1}, {"Railcar#5", "Railcar", 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(runner::NameDistance(c.wanted, c.candidate), c.distance) << c.wanted << " / " << c.candidate;
+}
+
+TEST(NearMisses, TheNearestComeFirstAtMostThreeAndEachOnce) {
+  const std::vector<std::string> names = {"speed", "seed", "spend", "speed", "spee", "sped", "fuel"};
+  EXPECT_EQ(runner::NearestNames("sped", names), (std::vector<std::string>{"sped", "speed", "seed"}));
+  EXPECT_EQ(runner::NearestNames("fuels", names), (std::vector<std::string>{"fuel"}));
+  EXPECT_EQ(runner::NearestNames("brake", names), (std::vector<std::string>{}));
+
+  EXPECT_EQ(runner::DidYouMean({}), "");
+  EXPECT_EQ(runner::DidYouMean({"a"}), "; did you mean 'a'?");
+  EXPECT_EQ(runner::DidYouMean({"a", "b"}), "; did you mean 'a' or 'b'?");
+  EXPECT_EQ(runner::DidYouMean({"a", "b", "c"}), "; did you mean 'a', 'b' or 'c'?");
+}
+
+TEST_F(ObjectLookup, AMissingObjectNamesTheNearestByPathAndByLastPart) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      // The last part alone finds an object deeper down.
+      {"Hidden/Dep", "no object 'Hidden/Dep'; did you mean 'Hidden/Deep'?"},
+      {"Deap", "no object 'Deap'; did you mean 'Hidden/Deep'?"},
+      {"Car/Deep", "no object 'Car/Deep'; did you mean 'Hidden/Deep'?"},
+      // Objects that share a name are offered by their "#n" labels.
+      {"Car#3", "no object 'Car#3'; did you mean 'Car#2'?"},
+      {"Car#2/Bogy", "no object 'Car#2/Bogy'; did you mean 'Car#2/Bogie'?"},
+      {"kdi", "no object 'kdi'; did you mean 'Car/Kid' or 'Kid#2'?"},
+      {"Wagon", "no object 'Wagon'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runner::NoObjectMessage(c.text), c.message) << c.text;
+}
+
 }  // namespace

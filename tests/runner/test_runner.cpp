@@ -47,6 +47,36 @@ TEST_F(Runner, ActionThatCannotBeDoneStopsTheRunAtItsTime) {
   }
 }
 
+TEST_F(Runner, AMisspeltNameInAnActionNamesTheNearestOnes) {
+  struct Case {
+    const char* action;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"at": 0.5, "object": "Kidd", "call": "Ping"})", "no object 'Kidd'; did you mean 'A/Kid' or 'Kid#2'?"},
+      {R"({"at": 0.5, "click": "Kdi"})", "no object 'Kdi'; did you mean 'A/Kid' or 'Kid#2'?"},
+      {R"({"at": 0.5, "print": ["A", "B/D"], "fields": ["number"]})", "no object 'B/D'; did you mean 'B/C'?"},
+      {R"({"at": 0.5, "object": "A", "call": "Pong"})", "no component of 'A' has operation 'Pong'; did you mean 'Ping'?"},
+      {R"({"at": 0.5, "object": "A", "set": "numbr", "value": 1})",
+       "no component of 'A' has field 'numbr'; did you mean 'number'?"},
+      {R"({"at": 0.5, "print": "A", "fields": ["lable"]})", "no component of 'A' has field 'lable'; did you mean 'label'?"},
+      // Only the named component's own fields are offered.
+      {R"({"at": 0.5, "object": "A", "component": "Tests.Passive", "set": "numbr", "value": 1})",
+       "Tests.Passive on 'A' has no field 'numbr'"},
+      {R"({"at": 0.5, "object": "A", "component": "Tests.Recorder", "set": "speeed", "value": 1})",
+       "Tests.Recorder on 'A' has no field 'speeed'; did you mean 'speed'?"},
+      {R"({"at": 0.5, "object": "A", "component": "Tests.Recordr", "call": "Ping"})",
+       "unknown component type 'Tests.Recordr'; did you mean 'Tests.Recorder'?"},
+      {R"({"at": 0.5, "object": "A", "set": "colour", "value": 1})", "no component of 'A' has field 'colour'"},
+  };
+  for (const Case& c : cases) {
+    Result r = PlayScript(std::string(R"({"actions": [)") + c.action + "]}", {"--seconds", "1"});
+    EXPECT_EQ(r.code, 1) << c.action;
+    EXPECT_NE(r.err.find(std::string("script.json: action 1 (at 0.5 s): ") + c.says + "\n"), std::string::npos)
+        << c.action << "\n" << r.err;
+  }
+}
+
 TEST_F(Runner, ActionsRunBeforeTheFrameThatStartsAtOrAfterTheirTime) {
   // Out of time order in the file; equal times keep file order.
   Result r = PlayScript(R"({"actions": [
@@ -87,6 +117,35 @@ TEST_F(Runner, EachRunStartsFromAFreshState) {
   EXPECT_EQ(second.report["final"]["frame"], 2);
   EXPECT_EQ(second.report["final"]["objects"].size(), 5u);  // nothing left of the first run
   EXPECT_EQ(second.out, "Ran 2 frames (0.033 s) of scene 'Yard'\n");
+}
+
+// Without --device region= a run takes the machine's locale for the
+// device's region, as a phone knows its own.
+TEST_F(Runner, TheDeviceRegionDefaultsToTheLocale) {
+  struct Case {
+    const char* lcAll;  // null: not set
+    const char* lang;   // null: not set
+    std::vector<std::string> args;
+    const char* region;
+  };
+  const Case cases[] = {
+      {nullptr, "en_GB.UTF-8", {}, "GB"},
+      {"de_DE.UTF-8", "en_GB.UTF-8", {}, "DE"},
+      {"C", "en_GB.UTF-8", {}, "US"},
+      {nullptr, "POSIX", {}, "US"},
+      {nullptr, nullptr, {}, "US"},
+      {nullptr, "en_GB.UTF-8", {"--device", "region=fr"}, "FR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lang ? c.lang : "-"));
+    enginetest::LocaleGuard::Set("LC_ALL", c.lcAll);
+    enginetest::LocaleGuard::Set("LANG", c.lang);
+    std::vector<std::string> args = {"--frames", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = Play(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Device().regionCode, c.region);
+  }
 }
 
 }  // namespace

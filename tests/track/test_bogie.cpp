@@ -41,6 +41,11 @@ struct CrossingCase {
   float endPos;
   bool endForward;
 };
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const CrossingCase& c, std::ostream* os) {
+  *os << c.name << " (from " << (c.fromB ? "B" : "A") << " at " << c.startPos << " m to " << c.endSection << " at "
+      << c.endPos << " m)";
+}
 
 class CrossingTable : public BogieTest, public ::testing::WithParamInterface<CrossingCase> {};
 

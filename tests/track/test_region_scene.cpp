@@ -24,6 +24,7 @@
 #include "platform/media/audio.h"
 #include "platform/spline/spline.h"
 #include "platform/store/files.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui.h"
 #include "runner/runner.h"
 #include "track/engine_id.h"
@@ -48,6 +49,13 @@ class RegionScene : public enginetest::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Data::SetRoot(kData);
+    // The region's settings applier reads and sets the player's store: a
+    // store of the test's own, never the user's.
+    engine::PlayerPrefs::Open(root_ + "/prefs.sqlite");
+  }
+  void TearDown() override {
+    engine::PlayerPrefs::Close();
+    EngineTest::TearDown();
   }
 
   void LoadRegion() {
@@ -249,9 +257,9 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const std::string report = root_ + "/report.json";
   std::ostringstream out, err;
   const int code =
-      engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "122",
+      engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1", "--seconds", "128",
                            "--seed", "1", "--script", kData + "/scripts/region.json", "--report", report,
-                           "--snapshot-at", "0.2,1.2,3,20,50,76.2,87.2,109"},
+                           "--snapshot-at", "0.2,1.2,3,20,50,82.2,93.2,109", "--device", "region=GB"},
                           out, err);
   ASSERT_EQ(code, 0) << err.str();
   // The run stops before the story's ending (its own test below): only
@@ -263,7 +271,12 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   ASSERT_TRUE(bytes);
   const json r = json::parse(*bytes);
 
-  for (auto& e : r["final"]["log"]) EXPECT_EQ(e["level"], "info") << e.dump();
+  // Each snapshot holds the lines since the one before, the final state the rest.
+  json log = json::array();
+  for (auto& snap : r["snapshots"])
+    for (auto& e : snap["log"]) log.push_back(e);
+  for (auto& e : r["final"]["log"]) log.push_back(e);
+  for (auto& e : log) EXPECT_EQ(e["level"], "info") << e.dump();
   auto fields = [](const json& state, const std::string& path, const std::string& type) -> json {
     for (auto& o : state["objects"])
       if (o["path"] == path)
@@ -279,12 +292,12 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   const float fuelAt50 = fields(snaps[4], "Diesel Locomotive", srv)["fuel"].get<float>();
   EXPECT_LT(fuelAt20, fuelAtStart);
   EXPECT_LT(fuelAt50, fuelAt20);
-  // Moving at 20 s, 50 s and, pulling back, at 100 s.
+  // Moving at 20 s, 50 s and, pulling back, at 109 s.
   for (size_t i : {3u, 4u, 7u}) EXPECT_GT(std::abs(fields(snaps[i], "Diesel Locomotive", srv)["velocity"].get<float>()), 3);
 
   // The couplers did the coupling: nothing coupled at 0.2 s; the spawned
   // four by 1.2 s; the siding cars ahead of the locomotive right after
-  // 76 s, and let go again by 78.2 s.
+  // 81 s, and let go again by 93.2 s.
   auto ref = [&](const json& state, const std::string& path, const char* field) {
     const json f = fields(state, path, srv);
     return f[field].is_object() ? f[field].value("ref", std::string()) : std::string("(none)");
@@ -299,7 +312,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
   EXPECT_EQ(ref(snaps[6], "Siding Car 1", "srv_F"), "(none)");
   EXPECT_EQ(ref(snaps[6], "Diesel Locomotive", "srv_B"), "Railcar");
   size_t couplingsB = 0, couplingsF = 0;
-  for (auto& e : r["final"]["log"]) {
+  for (auto& e : log) {
     couplingsB += e["message"] == "Train Coupling B";
     couplingsF += e["message"] == "Train Coupling F";
   }
@@ -308,7 +321,7 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
 
   // The player drove with the HUD's sliders and horn button; the locomotive
   // took what they said, and the HUD read it back in metric units (the
-  // region scene has no settings applier, so nothing chose imperial).
+  // region's settings applier chose them on this first start in GB).
   const std::string number = fields(r["final"], "Diesel Locomotive", "Ostrevan.Kestrune.EngineID")["id"];
   const std::string controls = "HUD/Train Controls/Driving Panel/Controls/";
   const std::string gauges = "HUD/Gauges/";
@@ -341,9 +354,9 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
       {2, 8, 1, 0, 1, true, "280", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 3 s, horn held; 60 m/s
       {3, 8, 1, 0, 1, false, "45", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 20 s, the SW curve
       {4, 3, 1, 0, 0.375f, false, "280", "Throttle: Notch 3", "3 W:180 MT", &four, &fourRows},  // 50 s
-      {5, 0, 1, 1, 0, false, "55", "Brakes: 100%", "5 W:240 MT", &six, &sixRows},  // 76.2 s, coupled on the siding
-      {6, 0, 1, 1, 0, false, "55", "Brakes: 100%", "3 W:180 MT", &four, &fourRows},  // 87.2 s, uncoupled
-      {7, 8, -1, 0, -1, false, "55", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 100 s, pulling back
+      {5, 0, 1, 1, 0, false, "55", "Brakes: 100%", "5 W:240 MT", &six, &sixRows},  // 82.2 s, coupled on the siding
+      {6, 0, 1, 1, 0, false, "55", "Brakes: 100%", "3 W:180 MT", &four, &fourRows},  // 93.2 s, uncoupled
+      {7, 8, -1, 0, -1, false, "55", "Throttle: Notch 8", "3 W:180 MT", &four, &fourRows},  // 109 s, pulling back
   };
   for (const Moment& m : moments) {
     const json& snap = snaps[m.snapshot];
@@ -381,14 +394,16 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
 
   // Every slider move showed its feedback, in the story's order.
   std::vector<std::string> feedback;
-  const std::string feedbackLine = "HUD/Train Controls/Feedback: text ";
-  for (auto& e : r["final"]["log"]) {
+  const std::string feedbackLine = "HUD/Train Controls/Feedback at ", feedbackField = " s: text ";
+  for (auto& e : log) {
     const std::string& message = e["message"].get_ref<const std::string&>();
-    if (message.rfind(feedbackLine, 0) == 0) feedback.push_back(message.substr(feedbackLine.size()));
+    const size_t field = message.find(feedbackField);
+    if (message.rfind(feedbackLine, 0) == 0 && field != std::string::npos)
+      feedback.push_back(message.substr(field + feedbackField.size()));
   }
   EXPECT_EQ(feedback, (std::vector<std::string>{"\"Reverser: Forward\"", "\"Throttle: Notch 8\"",
                                                 "\"Throttle: Notch 3\"", "\"Throttle: Notch 0\"",
-                                                "\"Brakes: 60%\"", "\"Throttle: Notch 8\""}));
+                                                "\"Brakes: 100%\"", "\"Brakes: Released\"", "\"Throttle: Notch 8\""}));
 
   // The scene stays loaded after the run.
   SplineTrainsManager* manager = SplineTrainsManager::instance.get();
@@ -467,9 +482,11 @@ TEST_F(RegionScene, TheDemoScriptRunsItsStoryWithoutDerailmentOrComplaints) {
 
   // The print lines name the section of every vehicle.
   bool printedSiding = false;
-  for (auto& e : r["final"]["log"])
-    printedSiding = printedSiding || e["message"].get<std::string>().find("Diesel Locomotive/BogieF: attachedSpline "
-                                                                           "Track/Siding") == 0;
+  for (auto& e : log) {
+    const std::string m = e["message"].get<std::string>();
+    printedSiding = printedSiding || (m.rfind("Diesel Locomotive/BogieF at ", 0) == 0 &&
+                                      m.find(" s: attachedSpline Track/Siding") != std::string::npos);
+  }
   EXPECT_TRUE(printedSiding);
 }
 
@@ -662,7 +679,7 @@ namespace {
 TEST_F(RegionScene, TheDemoEndsWithTheTrainDerailedOnTheCurveTakenTooFast) {
   std::ostringstream out, err;
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "140", "--seed", "1", "--script", kData + "/scripts/region.json"},
+                                        "--seconds", "150", "--seed", "1", "--script", kData + "/scripts/region.json"},
                                        out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(err.str(), "");

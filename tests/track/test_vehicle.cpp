@@ -56,6 +56,11 @@ struct PlacementCase {
   float frontZ;  // world z of the sampled positions (NaN: not checked)
   float backZ;
 };
+// Test names and failure messages show the case, not its bytes.
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << c.name << " (at " << c.physicalPos << " m" << (c.reverse ? ", reversed" : "") << ", centre on " << c.centre
+      << ")";
+}
 
 class PlacementTable : public VehicleTest, public ::testing::WithParamInterface<PlacementCase> {};
 

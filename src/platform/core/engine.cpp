@@ -169,6 +169,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 
 void Engine::Register(GameObject* go) {
   go->live_ = true;
+  Object::NoteHierarchyChange();
   if (go->sceneSerial_ == 0) go->sceneSerial_ = sceneSerial_;
   for (auto& up : go->components_) RegisterComponent(up.get());
 }

@@ -35,10 +35,16 @@ class Object {
   // resolved from a reference stays good while the count has not moved.
   static uint64_t destructionCount() { return destructions_; }
   static void NoteDestruction() { ++destructions_; }
+  // Grows whenever an object comes into the scene, goes, is renamed or
+  // moves to another parent, so that names worked out from the hierarchy
+  // (the runner's "Name#n" labels) can be kept while it has not moved.
+  static uint64_t hierarchyChanges() { return hierarchyChanges_ + destructions_; }
+  static void NoteHierarchyChange() { ++hierarchyChanges_; }
 
  private:
   friend class Engine;
   static inline uint64_t destructions_ = 0;  // no unit: destructions so far
+  static inline uint64_t hierarchyChanges_ = 0;  // no unit: creations, renames and reparentings so far
   std::shared_ptr<detail::Handle> handle_;  // no unit: shared with every Ref to this object
   int instanceId_;  // no unit: unique per object of the run
 };

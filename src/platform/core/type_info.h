@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -30,12 +31,17 @@ enum HookBits : unsigned {
 
 struct FieldInfo {
   std::string name;  // the key in data; no unit
+  std::string type;  // what the value is, for listings: "float", "list of int", "reference to T"; no unit
+  std::string unit;  // the value's unit for listings and traces ("m/s", "t", "fraction"); empty when none is given
   std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;  // no unit
   std::function<nlohmann::json(const void* owner)> write;  // no unit
   // Adds the template paths a value names, so that the builder can make
   // them ready before the value is read; null when the field's type holds
   // no template.
   void (*templates)(const nlohmann::json& value, std::vector<std::string>& paths) = nullptr;  // no unit
+  // Whether a text field holds exactly `text`, without copying the field out
+  // (a script's wait asks every frame); null for fields that hold no text.
+  std::function<bool(const void* owner, std::string_view text)> holdsText;  // no unit
 };
 
 struct MethodInfo {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace engine {
 
@@ -118,6 +119,8 @@ void Codec<AnimationCurve>::Read(const json& j, AnimationCurve& c, ReadContext& 
     } else {
       ctx.Fail("expected a key [time, value] or [time, value, inTangent, outTangent]");
     }
+    // The curve would leave the key out, and the file would not say so.
+    if (std::isnan(key.time)) ctx.Fail("a curve key's time must be a number, got \"NaN\"");
     keys.push_back(key);
   }
   c = AnimationCurve();
@@ -161,11 +164,21 @@ GameObject* ReadObjectReference(const json& j, ReadContext& ctx, std::string* co
   return go;
 }
 
+namespace {
+ReferenceNamer& Namer() {
+  static ReferenceNamer namer = nullptr;
+  return namer;
+}
+std::string ReferenceName(const GameObject* go) { return Namer() ? Namer()(go) : ObjectPath(go); }
+}  // namespace
+
+ReferenceNamer SetReferenceNamer(ReferenceNamer namer) { return std::exchange(Namer(), namer); }
+
 json WriteObjectReference(const Object* o) {
   if (!o) return json();
-  if (auto* go = dynamic_cast<const GameObject*>(o)) return json{{"ref", ObjectPath(go)}};
+  if (auto* go = dynamic_cast<const GameObject*>(o)) return json{{"ref", ReferenceName(go)}};
   auto* c = static_cast<const Component*>(o);
-  return json{{"ref", ObjectPath(c->gameObject())}, {"component", c->GetType().fullName}};
+  return json{{"ref", ReferenceName(c->gameObject())}, {"component", c->GetType().fullName}};
 }
 
 Component* PickComponent(GameObject* go, const std::string& typeName, const TypeInfo& expected, ReadContext& ctx) {

@@ -251,6 +251,11 @@ struct Codec<std::vector<T>> {
 // {"ref": "path"} or null; for components also {"ref": "path", "component": "Type"}.
 GameObject* ReadObjectReference(const json& j, ReadContext& ctx, std::string* componentType, bool* isNull);
 json WriteObjectReference(const Object* o);
+// How written references name their object: by ObjectPath unless a writer
+// of its own is set (the runner's report names objects the way its scripts
+// do). Returns the one it replaces; null goes back to ObjectPath.
+using ReferenceNamer = std::string (*)(const GameObject* go);
+ReferenceNamer SetReferenceNamer(ReferenceNamer namer);
 Component* PickComponent(GameObject* go, const std::string& typeName, const TypeInfo& expected, ReadContext& ctx);
 
 template <>

@@ -25,6 +25,20 @@ std::map<std::string, int>& Reads() {
   return reads;
 }
 
+FileSource& Source() {
+  static FileSource source;
+  return source;
+}
+
+std::optional<std::string> ReadText(const std::string& path, const std::string& full) {
+  if (Source()) return Source()(path);
+  std::ifstream in(full, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 std::string FindDefaultRoot() {
   if (const char* env = std::getenv("KESTRUNE_DATA"); env && *env) return env;
   auto search = [](fs::path start) -> std::string {
@@ -50,6 +64,8 @@ const std::string& Root() {
 
 void SetRoot(std::string root) { RootValue() = std::move(root); }
 
+void SetFileSource(FileSource source) { Source() = std::move(source); }
+
 std::string Resolve(const std::string& relativePath) {
   fs::path p(relativePath);
   if (p.is_absolute()) return relativePath;
@@ -58,12 +74,10 @@ std::string Resolve(const std::string& relativePath) {
 
 nlohmann::json ReadJsonFile(const std::string& path) {
   ++Reads()[path];
-  std::string full = Resolve(path);
-  std::ifstream in(full, std::ios::binary);
-  if (!in) throw LoadError(path + ": cannot open " + full);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
+  const std::string full = Resolve(path);
+  const std::optional<std::string> read = ReadText(path, full);
+  if (!read) throw LoadError(path + ": cannot open " + full);
+  const std::string& text = *read;
   // The parser takes a NUL for the end of its input and would drop the rest.
   if (size_t nul = text.find('\0'); nul != std::string::npos)
     throw LoadError(path + ": a NUL byte at offset " + std::to_string(nul));
@@ -88,7 +102,9 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   };
   try {
     return nlohmann::json::parse(text, check);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ("1e310") is the parser's
+    // out_of_range, not a parse_error; it is a bad file all the same.
     throw LoadError(path + ": not valid JSON: " + e.what());
   }
 }

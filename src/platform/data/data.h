@@ -1,6 +1,8 @@
 #pragma once
 // The data root: the folder holding scenes, templates, the build-index table
 // and assets. Paths in data are relative to it.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,12 @@ constexpr int kMaxValueDepth = 64;
 const std::string& Root();
 void SetRoot(std::string root);
 std::string Resolve(const std::string& relativePath);
+// Where ReadJsonFile takes a file's text from: the data root on disk unless a
+// source is set. A source gets the path as ReadJsonFile was given it and
+// answers nullopt for a file it does not hold; the fuzz targets and tests
+// load data from memory this way. An empty source is the disk again.
+using FileSource = std::function<std::optional<std::string>(const std::string& path)>;
+void SetFileSource(FileSource source);
 // Reads and parses a JSON file (relative to the root, or absolute); throws
 // LoadError naming the file and the parse error, or that the file nests
 // deeper than kMaxFileDepth.

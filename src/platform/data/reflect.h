@@ -3,6 +3,7 @@
 // and public operations (ENGINE_REGISTER, in registration.h) and a plain
 // record its fields (static Reflect), the codec of such records, and the
 // field reader the builder and that codec share.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,35 @@ namespace engine {
 template <class T>
 concept Reflectable = requires(RecordBuilder<T>& b) { T::Reflect(b); };
 
+// How a field's value reads in a listing: the plain kinds by name, lists by
+// their items, references by the type they refer to; "value" for the rest.
+template <class F>
+std::string FieldTypeName() {
+  if constexpr (std::is_same_v<F, bool>) return "bool";
+  else if constexpr (std::is_integral_v<F>) return "int";
+  else if constexpr (std::is_same_v<F, float>) return "float";
+  else if constexpr (std::is_same_v<F, double>) return "double";
+  else if constexpr (std::is_same_v<F, std::string>) return "string";
+  else if constexpr (std::is_enum_v<F>) return "enumeration";
+  else if constexpr (std::is_same_v<F, Vector2>) return "Vector2";
+  else if constexpr (std::is_same_v<F, Vector3>) return "Vector3";
+  else if constexpr (std::is_same_v<F, Quaternion>) return "Quaternion";
+  else if constexpr (std::is_same_v<F, Color>) return "Color";
+  else if constexpr (std::is_same_v<F, AnimationCurve>) return "curve";
+  else if constexpr (std::is_same_v<F, AssetRef>) return "asset";
+  else if constexpr (requires { typename F::value_type; requires std::is_same_v<F, std::vector<typename F::value_type>>; })
+    return "list of " + FieldTypeName<typename F::value_type>();
+  else if constexpr (Reflectable<F>) return "record";
+  else if constexpr (requires(const F& f) { f.asset; f.path(); }) return "template";
+  // A reference to a type of a layer above, known here only by declaration.
+  else if constexpr (requires(const F& f) { f.component(); }) return "reference";
+  else if constexpr (requires(const F& f) { { f.get() } -> std::convertible_to<const Object*>; }) {
+    using Target = std::remove_cv_t<std::remove_pointer_t<decltype(std::declval<const F&>().get())>>;
+    if constexpr (std::is_base_of_v<Component, Target>) return "reference to " + std::string(Target::kTypeName);
+    else return "reference to GameObject";
+  } else return "value";
+}
+
 template <class T>
 class FieldListBuilder {
  public:
@@ -29,11 +59,16 @@ class FieldListBuilder {
   FieldListBuilder& Field(std::string name, F Owner::*member) {
     FieldInfo info;
     info.name = name;
+    info.type = FieldTypeName<F>();
     info.read = [member](void* owner, const json& value, ReadContext& ctx) {
       Codec<F>::Read(value, static_cast<T*>(owner)->*member, ctx);
     };
     info.write = [member](const void* owner) { return Codec<F>::Write(static_cast<const T*>(owner)->*member); };
     if constexpr (HasTemplates<F>) info.templates = &Codec<F>::CollectTemplates;
+    if constexpr (std::is_same_v<F, std::string>)
+      info.holdsText = [member](const void* owner, std::string_view text) {
+        return static_cast<const T*>(owner)->*member == text;
+      };
     fields_.push_back(std::move(info));
     return *this;
   }
@@ -45,6 +80,7 @@ class FieldListBuilder {
     using D = std::decay_t<V>;
     FieldInfo info;
     info.name = std::move(name);
+    info.type = FieldTypeName<D>();
     info.read = [set](void* owner, const json& value, ReadContext& ctx) {
       D v{};
       ReadContext now = ctx;
@@ -54,7 +90,18 @@ class FieldListBuilder {
     };
     info.write = [get](const void* owner) { return Codec<D>::Write((static_cast<const T*>(owner)->*get)()); };
     if constexpr (HasTemplates<D>) info.templates = &Codec<D>::CollectTemplates;
+    if constexpr (std::is_same_v<D, std::string>)
+      info.holdsText = [get](const void* owner, std::string_view text) {
+        return (static_cast<const T*>(owner)->*get)() == text;
+      };
     fields_.push_back(std::move(info));
+    return *this;
+  }
+
+  // The unit of the field registered last, for listings and traces:
+  // t.Field("velocity", &V::velocity).Unit("m/s").
+  FieldListBuilder& Unit(std::string unit) {
+    if (!fields_.empty()) fields_.back().unit = std::move(unit);
     return *this;
   }
 

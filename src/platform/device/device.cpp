@@ -1,6 +1,7 @@
 #include "platform/device/device.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,15 @@ std::optional<int> ParseInt(std::string_view text) {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A two-letter region code as stored: upper case; empty when `text` is not
+// two letters.
+std::string RegionCode(std::string_view text) {
+  if (text.size() != 2 || !IsAsciiLetter(text[0]) || !IsAsciiLetter(text[1])) return {};
+  std::string region;
+  for (char c : text) region += static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+  return region;
+}
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -49,10 +59,9 @@ bool SetDeviceSetting(std::string_view key, std::string_view value, std::string*
   quoted.append(1, '"').append(value).append(1, '"');
 
   if (key == "region") {
-    if (value.size() != 2 || !IsAsciiLetter(value[0]) || !IsAsciiLetter(value[1]))
-      return Fail(error, "region must be a two-letter region code, not " + quoted);
-    device.regionCode.clear();
-    for (char c : value) device.regionCode += static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+    std::string region = RegionCode(value);
+    if (region.empty()) return Fail(error, "region must be a two-letter region code, not " + quoted);
+    device.regionCode = std::move(region);
     return true;
   }
   if (key == "version") {
@@ -91,6 +100,27 @@ bool SetDeviceSetting(std::string_view key, std::string_view value, std::string*
   }
   *target = *number;
   return true;
+}
+
+std::string RegionFromLocale(std::string_view locale) {
+  const size_t end = locale.find_first_of(".@");
+  if (end != std::string_view::npos) locale = locale.substr(0, end);
+  const size_t underscore = locale.find('_');
+  if (underscore == std::string_view::npos) return {};
+  return RegionCode(locale.substr(underscore + 1));
+}
+
+std::string LocaleRegionCode() {
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  std::string region = locale ? RegionFromLocale(locale) : std::string();
+  return region.empty() ? "US" : region;
 }
 
 }  // namespace engine

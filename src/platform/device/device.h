@@ -35,4 +35,16 @@ DeviceInfo& Device();
 // changes, false is returned and *error (when given) says why.
 bool SetDeviceSetting(std::string_view key, std::string_view value, std::string* error);
 
+// ---- the machine's locale ----
+
+// The two-letter region, upper case, of a POSIX locale name
+// (language[_TERRITORY][.codeset][@modifier]): "en_GB.UTF-8" gives "GB",
+// "pt_br" gives "BR". Empty when the name has no two-letter territory: "C",
+// "POSIX", "C.UTF-8", "en", "es_419", "".
+std::string RegionFromLocale(std::string_view locale);
+// The region of the machine's locale as a program sees it: LC_ALL when it is
+// set and not empty (it overrides the rest), else LANG; "US" when that names
+// no region or neither is set. The runner's default for "region".
+std::string LocaleRegionCode();
+
 }  // namespace engine

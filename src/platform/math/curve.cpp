@@ -10,6 +10,10 @@ bool EarlierTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time;
 }  // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> k) : keys(std::move(k)) {
+  // A NaN time has no place among the others, and left in it would break
+  // the order the sort and every search rely on.
+  keys.erase(std::remove_if(keys.begin(), keys.end(), [](const Keyframe& key) { return std::isnan(key.time); }),
+             keys.end());
   std::stable_sort(keys.begin(), keys.end(), EarlierTime);
 }
 
@@ -20,9 +24,13 @@ float AnimationCurve::Evaluate(float t) const {
   if (!(t > first.time)) return first.value;  // NaN reads the first key too
   if (t >= last.time) return last.value;
   // First key after t; the one before it starts the segment. Both exist and
-  // their times differ, as first.time < t < last.time.
+  // their times differ, as first.time < t < last.time, unless code that
+  // edits the keys directly left a NaN time among them: NaN compares false
+  // both ways, so the search may then find no key after t, which reads as
+  // past the end.
   auto right = std::upper_bound(keys.begin(), keys.end(), t,
                                 [](float time, const Keyframe& k) { return time < k.time; });
+  if (right == keys.end()) return last.value;
   const Keyframe& k1 = *right;
   const Keyframe& k0 = *(right - 1);
   if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;
@@ -37,6 +45,7 @@ float AnimationCurve::Evaluate(float t) const {
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
+  if (std::isnan(key.time)) return -1;
   auto at = std::lower_bound(keys.begin(), keys.end(), key, EarlierTime);
   if (at != keys.end() && at->time == key.time) return -1;
   auto inserted = keys.insert(at, key);

@@ -17,13 +17,15 @@ class AnimationCurve {
   std::vector<Keyframe> keys;  // no unit
 
   AnimationCurve() = default;
-  // Keys may come in any order; they are sorted by time (stable).
+  // Keys may come in any order; they are sorted by time (stable). A key
+  // whose time is NaN is left out.
   explicit AnimationCurve(std::vector<Keyframe> keys);
 
   // 0 without keys; the first or last key's value before or after the keys.
   float Evaluate(float t) const;
   // Inserts in time order and returns the new key's index; a key at a time
-  // already present is refused with -1, as the engine's curves do.
+  // already present is refused with -1, as the engine's curves do, and so is
+  // one whose time is NaN.
   int AddKey(Keyframe key);
   int AddKey(float time, float value) { return AddKey(Keyframe{time, value}); }
   void RemoveKey(int index);

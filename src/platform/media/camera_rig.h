@@ -3,6 +3,8 @@
 // lens, its priority and its follow and look-at targets. The rig itself (the
 // brain that blends the active virtual cameras, orbit rigs, aim stages,
 // impulses) is not modelled yet.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/data/registration.h"
 
@@ -21,6 +23,16 @@ class VirtualCamera : public Component {
   int priority = 10;  // no unit: rank among virtual cameras, higher wins
   Ref<Transform> follow;  // no unit: what the camera moves with
   Ref<Transform> lookAt;  // no unit: what the camera aims at
+
+  // The camera the rig would show: of the enabled cameras on active objects
+  // the one of highest priority, of equals the one enabled last; null when
+  // there is none.
+  static VirtualCamera* Live();
+
+  void OnEnable() override;
+
+ private:
+  uint64_t enabledOrder_ = 0;  // no unit: when it was last enabled, counted over all cameras
 };
 
 }  // namespace engine

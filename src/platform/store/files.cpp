@@ -155,18 +155,36 @@ std::optional<std::string> WriteTarget(const std::string& path, std::string& why
   return DanglingLinkEnd(path, why);
 }
 
-bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+void AtomicFileWriter::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::Fail(const char* step, int error) {
+  Abandon();
+  LogFailure(path_, step, error);
+  return false;
+}
+
+bool AtomicFileWriter::Open(const std::string& path) {
+  Abandon();
+  path_ = path;
   std::string why;
   const std::optional<std::string> target = WriteTarget(path, why);
   if (!target) {
     Log::Error("Files: refused to write \"" + path + "\" (" + why + "); it is unchanged");
     return false;
   }
+  target_ = *target;
   // The temporary file must live in the target's directory: rename is only
   // atomic within one file system. Between the check above and the rename
   // another process could put something else there; the game's own files
   // are not raced for.
-  std::string pattern = *target + ".tmp-XXXXXX";
+  std::string pattern = target_ + ".tmp-XXXXXX";
   std::vector<char> tempName(pattern.begin(), pattern.end());
   tempName.push_back('\0');
   int fd = ::mkstemp(tempName.data());
@@ -174,29 +192,37 @@ bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
     LogFailure(path, "create temporary file", errno);
     return false;
   }
-  const std::string temp(tempName.data());
+  fd_ = fd;
+  temp_ = tempName.data();
+  // mkstemp makes the file private to the owner; a data file is ordinary.
+  if (::fchmod(fd_, 0644) != 0) return Fail("chmod", errno);
+  return true;
+}
 
+bool AtomicFileWriter::Append(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  if (!WriteFully(fd_, bytes)) return Fail("write", errno);
+  return true;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0) return false;
+  if (FsyncRetrying(fd_) != 0) return Fail("fsync", errno);
+  int closeResult = ::close(fd_);
+  fd_ = -1;
   auto fail = [&](const char* step, int error) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    LogFailure(path, step, error);
+    ::unlink(temp_.c_str());
+    LogFailure(path_, step, error);
     return false;
   };
-
-  // mkstemp makes the file private to the owner; a data file is ordinary.
-  if (::fchmod(fd, 0644) != 0) return fail("chmod", errno);
-  if (!WriteFully(fd, bytes)) return fail("write", errno);
-  if (FsyncRetrying(fd) != 0) return fail("fsync", errno);
-  int closeResult = ::close(fd);
-  fd = -1;
   if (closeResult != 0) return fail("close", errno);
-  if (::rename(temp.c_str(), target->c_str()) != 0) return fail("rename", errno);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail("rename", errno);
 
   // Without this the rename itself may be lost on power failure.
-  const std::string dir = ParentDirectory(*target);
+  const std::string dir = ParentDirectory(target_);
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) {
-    Log::Error("Files: wrote \"" + path + "\" but could not open its directory to sync it (" +
+    Log::Error("Files: wrote \"" + path_ + "\" but could not open its directory to sync it (" +
                std::strerror(errno) + ")");
     return false;
   }
@@ -206,11 +232,34 @@ bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
   // Some file systems cannot sync a directory at all; the rename is then as
   // durable as they allow.
   if (syncResult != 0 && syncError != EINVAL && syncError != ENOTSUP) {
-    Log::Error("Files: wrote \"" + path + "\" but could not sync its directory (" +
+    Log::Error("Files: wrote \"" + path_ + "\" but could not sync its directory (" +
                std::strerror(syncError) + ")");
     return false;
   }
   return true;
+}
+
+bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer;
+  return writer.Open(path) && writer.Append(bytes) && writer.Commit();
+}
+
+bool WriteAtomicStreamed(const std::string& path,
+                         const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce) {
+  AtomicFileWriter writer;
+  if (!writer.Open(path)) return false;
+  bool writeFailed = false;
+  const bool produced = produce([&](std::string_view piece) {
+    if (writer.Append(piece)) return true;
+    writeFailed = true;
+    return false;
+  });
+  if (!produced) {
+    // The producer could not read its part; a failed write was logged already.
+    if (!writeFailed) writer.Fail("write", EIO);
+    return false;
+  }
+  return writer.Commit();
 }
 
 std::optional<std::string> ReadAllBytes(const std::string& path) {

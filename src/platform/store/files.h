@@ -1,6 +1,7 @@
 #pragma once
 // File helpers of the engine: the persistent data directory and whole-file
 // reads and crash-safe whole-file writes. Linux/POSIX only.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,43 @@ void SetPersistentDataPath(std::string dir);
 // such as /dev/null or /dev/stdout, socket) is refused with an error and
 // left as it is: nothing is written through it.
 bool WriteAllBytesAtomic(const std::string& path, std::string_view bytes);
+// The same write for contents too large to hold at once: `produce` hands
+// the contents piece by piece to `write` and returns true when it has
+// handed them all. A false from `write` (the piece could not be written) or
+// from `produce` abandons the write with an error; the old file stays.
+bool WriteAtomicStreamed(const std::string& path,
+                         const std::function<bool(const std::function<bool(std::string_view)>& write)>& produce);
+
+// The same write for a file too long to hold in memory whole (a trace of a
+// long run): Open makes the temporary file beside the target, Append adds
+// to it, Commit syncs it and renames it over the target. Until Commit the
+// target is untouched; a writer dropped or failing before then removes its
+// temporary file. Every failure is logged as WriteAllBytesAtomic logs it.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // False when the target is refused (see above) or no temporary file can
+  // be made next to it.
+  bool Open(const std::string& path);
+  bool Append(std::string_view bytes);
+  bool Commit();
+  // Drops what was written; the target stays as it was.
+  void Abandon();
+  bool isOpen() const { return fd_ >= 0; }
+  // Abandons the write and logs `step` and `error` (an errno) as the reason;
+  // always false.
+  bool Fail(const char* step, int error);
+
+ private:
+  std::string path_;    // as the caller named it, for messages; no unit
+  std::string target_;  // the file that Commit replaces; no unit
+  std::string temp_;    // the temporary file beside it; no unit
+  int fd_ = -1;         // the temporary file's descriptor, -1 when closed; no unit
+};
 
 // The file a write to `path` replaces or creates under the rule above: the
 // resolved name of an existing regular file, the end of a dangling link, or

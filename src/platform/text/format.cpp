@@ -14,6 +14,10 @@ namespace {
 // read; the limits keep every conversion inside one stack buffer.
 constexpr int kMaxDecimals = 100;
 constexpr int kMaxPercents = 8;
+// The widest a composite item is padded to, for the same reason; the limit
+// also keeps a width from the pattern (up to the whole int range) from
+// allocating gigabytes.
+constexpr int64_t kMaxWidth = 1000;
 // 309 integer digits of the largest double, the point, the decimals, one
 // extra digit for a tie and some slack.
 constexpr int kBufferSize = 512;
@@ -588,7 +592,9 @@ std::string Composite(std::string_view pattern, std::initializer_list<FormatArg>
     }
     std::string piece;
     args.begin()[index].AppendTo(piece, format);
-    size_t w = static_cast<size_t>(width < 0 ? -width : width);
+    // Widened before the sign flips: -INT_MIN does not fit an int.
+    const int64_t magnitude = width < 0 ? -static_cast<int64_t>(width) : static_cast<int64_t>(width);
+    size_t w = static_cast<size_t>(std::min(magnitude, kMaxWidth));
     if (piece.size() < w && width > 0) out.append(w - piece.size(), ' ');
     out += piece;
     if (piece.size() < w && width < 0) out.append(w - piece.size(), ' ');

@@ -97,7 +97,8 @@ class FormatArg {
 
 // Fills a composite pattern: "{i}" is argument i in its general form,
 // "{i:fmt}" argument i in format fmt, "{i,w}" / "{i,w:fmt}" right-aligned in w
-// blanks (left-aligned for negative w); "{{" and "}}" are literal braces.
+// blanks (left-aligned for negative w; a width beyond 1000 counts as 1000);
+// "{{" and "}}" are literal braces.
 // An item that is malformed or names a missing argument is copied as written.
 //   Composite("{0:D2}:{1:D2}", {1, 15}) == "01:15"
 std::string Composite(std::string_view pattern, std::initializer_list<FormatArg> args);
