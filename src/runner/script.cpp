@@ -360,9 +360,7 @@ void ScriptPlayer::CheckWaits(bool final) {
     probe.component = w.component;
     Component* c = nullptr;
     try {
-      c = RequireComponent(
-          probe, go, [&](const TypeInfo& type) { return type.FindField(w.field) != nullptr; },
-          "field " + Quote(w.field));
+      c = RequireMember(probe, go, MemberKind::Field, w.field);
     } catch (const ActionError& e) {
       Fail(a.where + ": " + e.what());
     }

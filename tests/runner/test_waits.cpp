@@ -88,6 +88,8 @@ TEST_F(Runner, AWaitOnAnObjectOrFieldThatCannotBeComparedIsAnErrorBeforeTheRun) 
   const Case cases[] = {
       {R"({"object": "Nobody", "field": "number", "above": 1})", "no object 'Nobody' once the scene has started", 1},
       {R"({"object": "A", "field": "nope", "above": 1})", "no component of 'A' has field 'nope'", 0},
+      {R"({"object": "A", "field": "numbr", "above": 1})",
+       "no component of 'A' has field 'numbr'; did you mean 'number'?", 0},
       {R"({"object": "A", "component": "Tests.Nope", "field": "number", "above": 1})",
        "unknown component type 'Tests.Nope'", 0},
       {R"({"object": "A", "field": "label", "above": 1})",
