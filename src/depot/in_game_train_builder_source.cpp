@@ -3,7 +3,6 @@
 #include "depot/inventory_system.h"
 #include "economy/economy_hooks.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/data/reflect.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/srv_health_system.h"
@@ -21,11 +20,11 @@ void InGameTrainBuilderSource::Awake() {
 void InGameTrainBuilderSource::Start() {
   Instance = this;
   srvPrefabs.clear();
+  // A run started in a region has no catalogue (the lobby holds it), so
+  // no fleet: the region plays as without one, silently, as it did before
+  // the fleet existed.
   InventorySystem* catalogue = InventorySystem::instance.get();
-  if (!catalogue) {
-    engine::Log::Warning("No vehicle catalogue in this run (the lobby holds it): the owned fleet is not loaded", this);
-    return;
-  }
+  if (!catalogue) return;
   srvPrefabs = catalogue->GetSRVObjects(true);
   fleetLoaded = true;
 }
