@@ -18,6 +18,8 @@
 #include "platform/data/data.h"
 #include "platform/data/scene.h"
 #include "platform/device/device.h"
+#include "platform/store/files.h"
+#include "platform/store/prefs.h"
 
 namespace enginetest {
 
@@ -27,12 +29,19 @@ class EngineTest : public ::testing::Test {
     char tmpl[] = "/tmp/kestrune-test-XXXXXX";
     root_ = mkdtemp(tmpl);
     engine::Data::SetRoot(root_);
+    // A store used without being opened opens in the persistent data path:
+    // the test's own folder, never the user's saves, which tests running side
+    // by side would share.
+    engine::PlayerPrefs::Close();
+    engine::Files::SetPersistentDataPath(root_ + "/persistent");
     engine::Engine::Get().Reset();
     log_ = std::make_shared<engine::CaptureLogSink>();
     engine::Log::AddSink(log_);
   }
   void TearDown() override {
     engine::Engine::Get().Reset();
+    engine::PlayerPrefs::Close();
+    engine::Files::SetPersistentDataPath("");
     engine::Log::RemoveSink(log_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
