@@ -24,6 +24,7 @@ ENGINE_REGISTER(InGameTrainBuilderSource) {
   using T = InGameTrainBuilderSource;
   t.Field("trainBuilder", &T::trainBuilder)
       .Field("currentSRV", &T::currentSRV)
+      .Field("srvPrefabs", &T::srvPrefabs)
       .Field("added", &T::added)
       .Field("engineUI_prefab", &T::engineUI_prefab)
       .Field("engineUI_parent", &T::engineUI_parent)
