@@ -341,6 +341,19 @@ TEST_F(TrainBuilder, TheListOffersLocomotivesOneByOneAndRailcarsByModel) {
   EXPECT_EQ(builder_->vehicles, std::vector<int>{1});
 }
 
+// A designation is the player's text: in the list and the preview it opens
+// no tag.
+TEST_F(TrainBuilder, ADesignationOpensNoTagInTheListOrThePreview) {
+  Own({{"loco", "Loco0001"}});
+  SRVObject("Loco0001").designation("<size=90>7");
+  LoadRegion();
+  source_->BuildUI();
+  ASSERT_EQ(ListCaptions().size(), 1u);
+  EXPECT_EQ(ListCaptions()[0], "Engine: <\xE2\x80\x8Bsize=90>7");
+  source_->SelectSRV(0);
+  EXPECT_EQ(Text("Panel/Preview/Text").rfind("Engine Designation: <\xE2\x80\x8Bsize=90>7\n", 0), 0u);
+}
+
 TEST_F(TrainBuilder, ThePreviewDescribesTheVehicle) {
   Own({{"loco", "Loco0001"}, {"car", "Car00001"}});
   SRVObject("Loco0001").designation("12");
