@@ -11,6 +11,8 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
+#include "runner/allocation_counter.h"
+#include "shell/debug_text.h"
 #include "shell/ui_auto_vertical_grid.h"
 #include "shell/ui_auto_vertical_grid_element_size_changer.h"
 #include "shell/ui_click_sfx.h"
@@ -170,6 +172,28 @@ TEST_F(Stack, OpeningAnElementPushesTheOnesBelowDownNextFrame) {
   Frames(1);
   EXPECT_EQ(Y(1), -185);
   EXPECT_EQ(Y(2), -360);
+}
+
+// The hooks that run every frame of an interface: the stack, a dragged
+// window and the debug overlay's count.
+TEST_F(Stack, PerFrameHooksAllocateNothing) {
+  RectTransform* window = Element("Window", 300);
+  auto* drager = engine::CreateGameObject("Handle", window->transform())->AddComponent<UIWindowDrager>();
+  drager->windowRectTransform = window;
+  auto* overlay = engine::CreateGameObject("Debug")->AddComponent<DebugText>();
+  Frames(1);
+  engine::Input::SetMousePosition({0, 0});  // the input's first use sets itself up
+  engine::ui::PointerDown(drager->gameObject());
+  const long before = runnertest::Allocations();
+  for (int i = 0; i < 30; ++i) {
+    engine::Input::SetMousePosition({static_cast<float>(i), 2.0f * i});
+    grid_->Update();
+    drager->Update();
+    overlay->Update();
+  }
+  EXPECT_EQ(runnertest::Allocations() - before, 0);
+  EXPECT_EQ(window->transform()->localPosition(), (Vector3{29, 58, 0}));
+  EXPECT_EQ(overlay->frames(), 31);
 }
 
 TEST_F(Widgets, ToggleOpenSwitchesBetweenTheTwoHeightsKeepingTheWidth) {
