@@ -1,14 +1,19 @@
 #include "shell/lobby_scene.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/data/reflect.h"
 #include "platform/data/scene.h"
 #include "shell/interstitial_shower.h"
 #include "shell/scene_transition.h"
+#include "shell/ui_one_time_show.h"
 
 ENGINE_REGISTER(LobbyScene) { t.Method("LoadScene", &LobbyScene::LoadScene); }
 
-void LobbyScene::Start() {}
+// Each panel decides by itself, once woken, whether it stays up.
+void LobbyScene::Start() {
+  for (UI_OneTimeShow* panel : engine::FindObjectsOfType<UI_OneTimeShow>(true)) panel->gameObject()->SetActive(true);
+}
 
 void LobbyScene::LoadScene(int sceneId) {
   StartCoroutine(DelayedLoad(sceneId));
