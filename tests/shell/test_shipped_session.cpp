@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../platform/engine_fixture.h"
+#include "../economy/economy_fixture.h"
 #include "economy/qvr_in_game_data_collector.h"
 #include "economy/qvr_lobby_region_button.h"
 #include "platform/core/engine.h"
@@ -20,16 +20,12 @@ namespace {
 
 const std::string kData = std::string(KESTRUNE_SOURCE_DIR) + "/data";
 
-class ShippedSession : public enginetest::EngineTest {
+// A store of the test's own, which the lobby's applier and buttons use.
+class ShippedSession : public economytest::EconomyTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    EconomyTest::SetUp();
     engine::Data::SetRoot(kData);
-    engine::PlayerPrefs::Open(root_ + "/prefs.sqlite");
-  }
-  void TearDown() override {
-    engine::PlayerPrefs::Close();
-    EngineTest::TearDown();
   }
   void LoadIndex(int index) {
     std::string error;
