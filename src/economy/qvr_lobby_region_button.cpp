@@ -107,27 +107,29 @@ Wide Gcd(Wide a, Wide b) {
 int QVR_LobbyRegionButton::OverallPercent(const std::vector<std::pair<int, int>>& amounts) {
   if (amounts.empty()) return 0;
   // The sum of the fractions as one reduced fraction num / den. Each target
-  // is below 2^31, so the denominator stays exact while it is below 2^62;
-  // only a list of many large, coprime targets goes past that, and the rest
-  // of it is then summed in long double.
+  // is below 2^31, so every step is exact while the denominator stays
+  // below 2^62; only a list of many large, coprime targets goes past that,
+  // and the rest of it is then summed in long double.
   Wide num = 0, den = 1;
-  long double rest = 0;
+  long double inexact = 0;
   bool exact = true;
   for (auto [amount, target] : amounts) {
     const Wide a = std::min(std::max(amount, 0), target), t = target;
-    if (exact) {
-      num = num * t + a * den;
-      den *= t;
-      const Wide g = Gcd(num, den);
-      num /= g;
-      den /= g;
-      if (den > (Wide{1} << 62)) exact = false;
-      if (!exact) rest = static_cast<long double>(num) / static_cast<long double>(den), num = 0, den = 1;
-    } else {
-      rest += static_cast<long double>(a) / static_cast<long double>(t);
+    if (!exact) {
+      inexact += static_cast<long double>(a) / static_cast<long double>(t);
+      continue;
+    }
+    num = num * t + a * den;
+    den *= t;
+    const Wide g = Gcd(num, den);
+    num /= g;
+    den /= g;
+    if (den > (Wide{1} << 62)) {
+      exact = false;
+      inexact = static_cast<long double>(num) / static_cast<long double>(den);
     }
   }
   const Wide n = static_cast<Wide>(amounts.size());
   if (exact) return static_cast<int>(num * 100 / (den * n));
-  return static_cast<int>(std::floor(rest * 100 / static_cast<long double>(amounts.size())));
+  return static_cast<int>(std::floor(inexact * 100 / static_cast<long double>(amounts.size())));
 }
