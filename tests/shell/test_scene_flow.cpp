@@ -217,6 +217,29 @@ TEST_F(SceneFlow, TheLobbyLoadShowsTheAdvertisementOnlyFromIndexTwoAndRestoresTh
   }
 }
 
+TEST_F(SceneFlow, AtTimeScaleZeroNeitherTheFadeNorTheLoadMoves) {
+  LoadIndex(1);
+  Frames(1);
+  engine::Time::SetTimeScale(0);
+  On<GameSceneMenuFunctions>("Menu")->LoadScene(0);
+  Frames(50, 0.1f);
+  EXPECT_EQ(GetActiveScene().name, "Region");
+  EXPECT_EQ(SceneTransition::instance->lerpValue, 0);
+  engine::Time::SetTimeScale(1);
+  Frames(11, 0.1f);
+  EXPECT_EQ(GetActiveScene().name, "Lobby");
+}
+
+TEST_F(SceneFlow, ALobbyWithoutTheAdvertisementsEntryPointLoadsAnyIndexWithoutOne) {
+  LoadIndex(0);
+  Frames(1);
+  log_->Clear();
+  On<LobbyScene>("Flow")->LoadScene(2);
+  Frames(11, 0.1f);
+  EXPECT_EQ(GetActiveScene().buildIndex, 2);
+  for (auto& e : log_->entries) EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
+}
+
 TEST_F(SceneFlow, TheLobbyWakesEveryShowOncePanelAndEachDecidesOnce) {
   Scene("lobby.json", "Lobby",
         Screen() + R"(, {"name": "Flow", "components": [{"type": "LobbyScene"}]},
