@@ -264,25 +264,31 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     watchers.AfterFrame(static_cast<double>(frame + 1) / o.fps);
     if (frame == visitFrame && player.WaitsUnchecked()) {
-      if (frame == 0 && !checkWaits(true)) return 2;
-      if (frame > 0) try {
+      // A bad wait of the first visit is a bad script (exit 2); a later
+      // visit's stops the run it is part of.
+      if (frame == 0) {
+        if (!checkWaits(true)) return 2;
+      } else {
+        try {
           player.CheckWaits(true);
         } catch (const ActionError& e) {
           return stop(e.what());
         }
+      }
     }
     // A scene load ends the visit: the next one starts with the next frame.
     std::vector<std::string> warnings;
+    std::string failure;
     try {
       if (player.AfterFrame(static_cast<double>(frame + 1) / o.fps, warnings)) {
         visitFrame = frame + 1;
         player.CheckWaits(false);
       }
     } catch (const ActionError& e) {
-      for (const std::string& w : warnings) Message(err) << "warning: " << w << "\n";
-      return stop(e.what());
+      failure = e.what();
     }
     for (const std::string& w : warnings) Message(err) << "warning: " << w << "\n";
+    if (!failure.empty()) return stop(failure);
     if (!takeSnapshots(static_cast<double>(frame + 1) / o.fps)) return 1;
   }
 
