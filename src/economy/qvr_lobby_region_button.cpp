@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "economy/region_name.h"
+#include "platform/data/reflect.h"
 #include "platform/store/prefs.h"
 #include "platform/text/format.h"
 #include "shell/scene_transition.h"

@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/data/reflect.h"
+#include "platform/data/registration.h"
 #include "platform/ui/ui.h"
 
 class QVR_LobbyRegionButton : public engine::Component {

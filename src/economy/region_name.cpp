@@ -1,5 +1,7 @@
 #include "economy/region_name.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Ostrevan::Kestrune {
 
 std::string RegionNameProblem(const std::string& name) {

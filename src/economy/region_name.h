@@ -4,7 +4,7 @@
 // key the game builds from them is plain text.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Ostrevan::Kestrune {
 
