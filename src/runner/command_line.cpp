@@ -39,8 +39,8 @@ Options:
                          screen-height, refresh-rate, quality-level; region
                          defaults to the locale's (LC_ALL, else LANG: en_GB.UTF-8
                          gives GB), else US
-  --script FILE          timed actions to run (as given, else relative to the
-                         data root)
+  --script FILE          timed actions to run, or a session: scripts per scene
+                         visit (as given, else relative to the data root)
   --report FILE          write a JSON report at the end and at each snapshot
   --snapshot-at T1,T2    times in seconds at which to add a snapshot to the
                          report; repeatable (needs --report)
@@ -138,6 +138,19 @@ Player actions (each names its element as "object" does):
 Time scale (a number, 0 or more):
     {"at": 3, "timescale": 0}                     game time and fixed steps stop;
                                                   frames go on (1: normal speed)
+
+Session file (--script): one run across the scene loads the game makes,
+  with scripts of their own in each scene it visits, in turn:
+  {"session": [
+    {"scene": 0, "script": "scripts/lobby.json"},
+    {"scene": "Region", "scripts": ["scripts/region.json", "scripts/more.json"]},
+    {"scene": 0}]}
+  "scene" is a build index or a scene name. A visit starts with the first
+  frame after its scene loaded (the first with the run); its scripts play
+  side by side, their times counted from the visit's start. The next load
+  ends the visit: another scene than the next visit's stops the run (exit 1);
+  a chain left waiting, a visit not reached and a load after the last visit
+  are warnings. Every script a session names is read before the first frame.
 
 Report file:
   {"final": STATE, "snapshots": [{"at": T, ...STATE}, ...]} where STATE holds

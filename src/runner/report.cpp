@@ -189,6 +189,7 @@ ordered_json EngineState() {
                   {"name", level >= 0 && static_cast<size_t>(level) < names.size() ? names[level] : std::string()}};
   s["targetFrameRate"] = Application::targetFrameRate();
   s["timeScale"] = FloatToJson(Time::timeScale());
+  s["listenerVolume"] = FloatToJson(AudioListener::volume());
   ordered_json audio = ordered_json::array();
   for (const AudioSource* a : FindObjectsOfType<AudioSource>(true))
     audio.push_back({{"object", ReportName(a->gameObject())},
