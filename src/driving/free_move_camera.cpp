@@ -97,17 +97,24 @@ void FreeMoveCamera::ToggleTargetLock() { lockToTarget = !lockToTarget; }
 
 void FreeMoveCamera::Ride(Transform* object) {
   ridden_ = object;
-  Transform* moved = camTransform.get();
-  if (!object || !moved) return;
-  riddenLocalPosition_ = object->InverseTransformPoint(moved->position());
-  riddenLocalRotation_ = Quaternion::Inverse(object->rotation()) * moved->rotation();
+  NoteRiddenPose();
+}
+
+void FreeMoveCamera::NoteRiddenPose() {
+  if (const Transform* object = ridden_.get()) {
+    riddenPosition_ = object->position();
+    riddenRotation_ = object->rotation();
+  }
 }
 
 void FreeMoveCamera::FollowRidden() {
-  Transform* object = ridden_.get();
+  const Transform* object = ridden_.get();
   Transform* moved = camTransform.get();
   if (!object || !moved) return;
-  moved->SetPositionAndRotation(object->TransformPoint(riddenLocalPosition_), object->rotation() * riddenLocalRotation_);
+  const Quaternion turn = object->rotation() * Quaternion::Inverse(riddenRotation_);
+  moved->SetPositionAndRotation(object->position() + turn * (moved->position() - riddenPosition_),
+                                turn * moved->rotation());
+  NoteRiddenPose();
 }
 
 void FreeMoveCamera::Update() {
@@ -172,10 +179,8 @@ void FreeMoveCamera::Update() {
   if (!lockToTarget) {
     RaycastHit hit;
     if (Physics::Raycast(targetPosition + Vector3{0, 4, 0}, Vector3::down(), hit, 10, layerMask, true)) {
-      if (!hit.isTrigger() && hit.collider->gameObject()->transform() != ridden_.get()) {
-        moved->SetPosition(targetPosition);
+      if (!hit.isTrigger() && hit.collider->gameObject()->transform() != ridden_.get())
         Ride(hit.collider->gameObject()->transform());
-      }
     } else if (ridden_) {
       Ride(nullptr);
     }
@@ -183,5 +188,4 @@ void FreeMoveCamera::Update() {
 
   // 6.
   moved->SetPosition(targetPosition);
-  if (ridden_) Ride(ridden_.get());
 }

@@ -4,9 +4,10 @@
 // down buttons (W, A, S, D, E, Q in the editor), slides along walls and
 // rides along with whatever lies below it.
 //
-// Riding does not parent the camera under the ridden object: the camera
-// keeps its pose relative to that object and follows it each frame, so a
-// ridden container or wreck that is destroyed never takes the camera along.
+// Riding does not parent the camera under the ridden object: each frame the
+// camera is carried by the ridden object's motion since the last one, as a
+// parent would carry it, so a ridden container or wreck that is destroyed
+// never takes the camera along.
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/math.h"
@@ -49,7 +50,9 @@ class FreeMoveCamera : public engine::Component {
  private:
   // Starts or stops riding, keeping the camera's pose in the world.
   void Ride(engine::Transform* object);
-  // Carries the camera with the ridden object's motion since the last frame.
+  // Notes where the ridden object is, to carry the camera from there.
+  void NoteRiddenPose();
+  // Carries the camera with the ridden object's motion since it was noted.
   void FollowRidden();
 
   float xRotation = 0;  // degrees of pitch
@@ -60,6 +63,6 @@ class FreeMoveCamera : public engine::Component {
   engine::Vector2 lasttpos;  // pixels: the mouse position at the last look
   engine::Vector3 targetPosition;  // m, world: the position worked out this frame
   engine::Ref<engine::Transform> ridden_;  // no unit: the object ridden on; absent while free or once it is gone
-  engine::Vector3 riddenLocalPosition_;  // m, in the ridden object's frame, at the end of the last frame
-  engine::Quaternion riddenLocalRotation_;  // no unit: relative to the ridden object, at the end of the last frame
+  engine::Vector3 riddenPosition_;  // m, world: the ridden object's position when last noted
+  engine::Quaternion riddenRotation_;  // no unit: its world rotation when last noted
 };
