@@ -126,6 +126,17 @@ Player actions (each names its element as "object" does):
     {"at": 6, "toggle": "Smoke", "value": false}  set it (without "value": flip)
     {"at": 7, "key": "W", "hold": 0.5}            press W, release it 0.5 s
                                                   later (default: one frame)
+    {"at": 8, "keys": ["W", "E"], "hold": 2}      hold several keys together
+    {"at": 9, "drag": [100, 500, 300, 500], "frames": 10}
+                                                  a finger (and the mouse, left
+                                                  button down) drawn from x0, y0
+                                                  to x1, y1 pixels over 10 frames
+                                                  (default 10), then lifted
+    {"at": 10, "pinch": [960, 540, 100, 400], "frames": 10}
+                                                  two fingers about x, y moved
+                                                  from 100 to 400 pixels apart
+    {"at": 11, "wheel": 2}                        the mouse wheel turned by 2
+                                                  away (or [x, y]) for one frame
   Keys: A-Z, 0-9, Space, Return, Escape, Tab, Backspace, Delete, LeftShift,
   RightShift, LeftControl, RightControl, LeftAlt, RightAlt, UpArrow,
   DownArrow, LeftArrow, RightArrow, F1-F12, Mouse0-Mouse2. A missing or
