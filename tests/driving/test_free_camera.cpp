@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
 #include "platform/engine_fixture.h"
+#include "platform/expect_near.h"
 #include "platform/media/camera_rig.h"
 #include "platform/physics/physics.h"
 #include "platform/store/prefs.h"
@@ -47,11 +48,7 @@ class FreeCamera : public enginetest::DeviceTest {
   FreeMoveCamera* free_ = nullptr;
 };
 
-void ExpectNear(Vector3 got, Vector3 want, float tolerance = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using enginetest::ExpectNear;
 
 TEST_F(FreeCamera, FliesAtTheStoredSpeedWithTheJoystick) {
   PlayerPrefs::SetInt("Settings-FreeCamSpeed", 100);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine_fixture.h"
+#include "expect_near.h"
 #include "platform/core/engine.h"
 #include "platform/media/camera.h"
 
@@ -23,11 +24,7 @@ class CameraProjection : public enginetest::DeviceTest {
   Camera* camera_ = nullptr;
 };
 
-void ExpectNear(Vector3 got, Vector3 want, float tolerance = 1e-2f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using enginetest::ExpectNear;
 
 TEST_F(CameraProjection, PerspectivePutsTheViewsEdgesOnTheScreensEdges) {
   camera_->fieldOfView = 90;  // at depth d the view reaches d up and d * 16/9 across

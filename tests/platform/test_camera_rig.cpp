@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "expect_near.h"
 #include "platform/core/engine.h"
 #include "platform/media/camera.h"
 #include "platform/media/camera_rig.h"
@@ -21,11 +22,7 @@ class CameraRig : public enginetest::EngineTest {
   }
 };
 
-void ExpectNear(Vector3 got, Vector3 want, float tolerance = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using enginetest::ExpectNear;
 
 TEST_F(CameraRig, HighestPriorityIsLiveAndAmongEqualsTheLastActivated) {
   VirtualCamera* a = Virtual("A", 10);
