@@ -243,7 +243,12 @@ struct Impulse {
 // The impulses emitted and not yet over; emptied of finished ones as they
 // are read and emitted.
 std::vector<Impulse>& Impulses() {
-  static std::vector<Impulse> impulses;  // no unit
+  // Room for a burst of couplings, so a kick in play allocates nothing.
+  static std::vector<Impulse> impulses = [] {
+    std::vector<Impulse> v;
+    v.reserve(16);
+    return v;
+  }();  // no unit
   return impulses;
 }
 void DropFinished(float now) {
