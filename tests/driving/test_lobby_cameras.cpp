@@ -4,6 +4,10 @@
 #include "depot/inventory_manager.h"
 #include "driving/lobby_cam_manager.h"
 #include "driving/locomotive_cab_view.h"
+#include "platform/data/data.h"
+#include "platform/data/scene.h"
+#include "platform/media/camera_rig.h"
+#include "platform/store/prefs.h"
 
 namespace tracktest {
 namespace {
@@ -78,3 +82,44 @@ TEST_F(LobbyCameras, AWagonOrNothingOnShowStaysOnTheNormalCamera) {
 
 }  // namespace
 }  // namespace tracktest
+
+namespace {
+
+// The shipped lobby: the depot's preview on show is a locomotive with a cab.
+class LobbySceneCameras : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Data::SetRoot(std::string(KESTRUNE_SOURCE_DIR) + "/data");
+    engine::PlayerPrefs::Open(root_ + "/prefs.sqlite");
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0, &error)) << error;
+    Frames(5);
+  }
+  void TearDown() override {
+    engine::PlayerPrefs::Close();
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(LobbySceneCameras, TheCabCameraGoesIntoTheLocomotiveOnShow) {
+  ASSERT_TRUE(LobbyCamManager::instance);
+  auto* depot = Ostrevan::Kestrune::InventoryManager::Instance.get();
+  ASSERT_TRUE(depot);
+  ASSERT_FALSE(depot->allOwnedSRVs.empty());
+  depot->SelectSRV(0);  // the fleet's first vehicle, the diesel locomotive
+  Frames(1);
+  Ostrevan::Kestrune::SplineRailwayVehicle* shown = depot->GetCurrentSceneSRV();
+  ASSERT_TRUE(shown && shown->motor && shown->cabView) << "no locomotive with a cab on show";
+  LobbyCamManager::instance->ToggleCams();
+  EXPECT_EQ(LobbyCamManager::instance->currentCamera(), 1);
+  EXPECT_TRUE(shown->cabView->gameObject()->activeSelf());
+  engine::VirtualCamera* live = engine::VirtualCamera::Live();
+  ASSERT_TRUE(live);
+  EXPECT_EQ(live->gameObject()->name(), "Depot Cab Camera");
+  EXPECT_EQ(live->transform()->parent(), shown->cabView->camPos.get());
+  LobbyCamManager::instance->ToggleCams();
+  EXPECT_EQ(LobbyCamManager::instance->currentCamera(), 0);
+}
+
+}  // namespace
