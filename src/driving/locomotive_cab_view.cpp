@@ -4,6 +4,6 @@
 #include "track/upper_ref_codec.h"
 
 namespace Ostrevan::Kestrune {
-ENGINE_REGISTER(LocomotiveCabView) {}
+ENGINE_REGISTER(LocomotiveCabView) { t.Field("camPos", &LocomotiveCabView::camPos); }
 static const bool kVehiclesReachCabViews = ProvideUpperRef<LocomotiveCabView>();
 }  // namespace Ostrevan::Kestrune

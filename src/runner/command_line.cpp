@@ -126,6 +126,17 @@ Player actions (each names its element as "object" does):
     {"at": 6, "toggle": "Smoke", "value": false}  set it (without "value": flip)
     {"at": 7, "key": "W", "hold": 0.5}            press W, release it 0.5 s
                                                   later (default: one frame)
+    {"at": 8, "keys": ["W", "E"], "hold": 2}      hold several keys together
+    {"at": 9, "drag": [100, 500, 300, 500], "frames": 10}
+                                                  a finger (and the mouse, left
+                                                  button down) drawn from x0, y0
+                                                  to x1, y1 pixels over 10 frames
+                                                  (default 10), then lifted
+    {"at": 10, "pinch": [960, 540, 100, 400], "frames": 10}
+                                                  two fingers about x, y moved
+                                                  from 100 to 400 pixels apart
+    {"at": 11, "wheel": 2}                        the mouse wheel turned by 2
+                                                  away (or [x, y]) for one frame
   Keys: A-Z, 0-9, Space, Return, Escape, Tab, Backspace, Delete, LeftShift,
   RightShift, LeftControl, RightControl, LeftAlt, RightAlt, UpArrow,
   DownArrow, LeftArrow, RightArrow, F1-F12, Mouse0-Mouse2. A missing or
@@ -159,7 +170,8 @@ Report file:
   names the object otherwise than by its path), "labels" (every text label's
   object path and text, inactive ones included, in creation order),
   "engine" (render settings, quality level, target frame rate, time scale,
-  audio sources, virtual cameras and the live one), "prefs" (the preference
+  audio sources, virtual cameras with their poses, the live one and the
+  world cameras), "prefs" (the preference
   store) and "log": the lines since the previous snapshot (the final state:
   since the last one), each with "time", "frame", "level", "message",
   "context" (as the component wrote it) and "source" (the context with the

@@ -19,6 +19,7 @@
 #include "platform/data/scene.h"
 #include "platform/device/device.h"
 #include "platform/media/audio.h"
+#include "platform/media/camera.h"
 #include "platform/media/camera_rig.h"
 #include "platform/media/quality.h"
 #include "platform/media/render_settings.h"
@@ -201,9 +202,26 @@ ordered_json EngineState() {
   const VirtualCamera* live = VirtualCamera::Live();
   ordered_json cameras = ordered_json::array();
   for (const VirtualCamera* c : FindObjectsOfType<VirtualCamera>(true))
-    cameras.push_back({{"object", ReportName(c->gameObject())}, {"priority", c->priority}, {"live", c == live}});
+    cameras.push_back({{"object", ReportName(c->gameObject())}, {"priority", c->priority}, {"live", c == live},
+                       {"position", Codec<Vector3>::Write(c->transform()->position())},
+                       {"rotation", Codec<Vector3>::Write(c->transform()->eulerAngles())}});
   s["cameras"] = std::move(cameras);
   s["liveCamera"] = live ? ordered_json(ReportName(live->gameObject())) : ordered_json();
+  // The world cameras: where they stand, their lens and what their brain shows.
+  ordered_json views = ordered_json::array();
+  for (const Camera* c : FindObjectsOfType<Camera>(true)) {
+    const CameraBrain* brain = c->GetComponent<CameraBrain>();
+    const VirtualCamera* shown = brain ? brain->ActiveVirtualCamera() : nullptr;
+    views.push_back({{"object", ReportName(c->gameObject())},
+                     {"active", c->isActiveAndEnabled()},
+                     {"position", Codec<Vector3>::Write(c->transform()->position())},
+                     {"rotation", Codec<Vector3>::Write(c->transform()->eulerAngles())},
+                     {"fieldOfView", FloatToJson(c->fieldOfView)},
+                     {"orthographic", c->orthographic},
+                     {"orthographicSize", FloatToJson(c->orthographicSize)},
+                     {"shows", shown ? ordered_json(ReportName(shown->gameObject())) : ordered_json()}});
+  }
+  s["worldCameras"] = std::move(views);
   return s;
 }
 

@@ -63,6 +63,7 @@ class PanelTest : public FreightTest {
     cameras_->camRoot = Child("Camera Root", rig->transform());
     cameras_->cameras = {Child("Orbit", cameras_->camRoot->transform()), Child("Cab", cameras_->camRoot->transform())};
     cameras_->cameras[1]->SetActive(false);
+    cameras_->cabCam = 1;  // the second is the cab camera
     rig->SetActive(true);
 
     engine::GameObject* alerts = engine::CreateGameObject("Alerts");

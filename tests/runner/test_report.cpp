@@ -142,8 +142,9 @@ const char* const kMediaScene = R"({"name": "Media", "objects": [
      "fields": {"clip": "sounds/horn.ogg", "volume": 0.5, "pitch": 1.25, "playOnAwake": false}}]},
   {"name": "Silent", "components": [{"type": "Audio.AudioSource"}]},
   {"name": "Cam A", "components": [{"type": "Cameras.VirtualCamera", "fields": {"priority": 10}}]},
-  {"name": "Cam B", "components": [{"type": "Cameras.VirtualCamera", "fields": {"priority": 20}}]},
-  {"name": "Cam C", "active": false, "components": [{"type": "Cameras.VirtualCamera", "fields": {"priority": 50}}]}
+  {"name": "Cam B", "position": [0, 10, 0], "components": [{"type": "Cameras.VirtualCamera", "fields": {"priority": 20}}]},
+  {"name": "Cam C", "active": false, "components": [{"type": "Cameras.VirtualCamera", "fields": {"priority": 50}}]},
+  {"name": "Eye", "components": [{"type": "Rendering.Camera", "fields": {"fieldOfView": 40}}, {"type": "Cameras.CameraBrain"}]}
 ]})";
 
 // The report shows what the stand-ins hold; a script stops game time.
@@ -176,10 +177,17 @@ TEST_F(Runner, ReportShowsTheEngineStandInsAndTheTimeScaleActionStopsGameTime) {
   EXPECT_EQ(before["audio"], json::array({quiet, silent}));
   EXPECT_EQ(after["audio"], json::array({playing, silent}));
   // The inactive camera is listed but never live.
-  EXPECT_EQ(before["cameras"], json::parse(R"([{"object": "Cam A", "priority": 10, "live": false},
-      {"object": "Cam B", "priority": 20, "live": true}, {"object": "Cam C", "priority": 50, "live": false}])"));
+  EXPECT_EQ(before["cameras"], json::parse(R"([
+      {"object": "Cam A", "priority": 10, "live": false, "position": [0, 0, 0], "rotation": [0, 0, 0]},
+      {"object": "Cam B", "priority": 20, "live": true, "position": [0, 10, 0], "rotation": [0, 0, 0]},
+      {"object": "Cam C", "priority": 50, "live": false, "position": [0, 0, 0], "rotation": [0, 0, 0]}])"));
   EXPECT_EQ(before["liveCamera"], "Cam B");
   EXPECT_EQ(after["liveCamera"], "Cam A");
+  // The world camera stands where its brain's live camera is, with its lens.
+  EXPECT_EQ(before["worldCameras"], json::parse(R"([{"object": "Eye", "active": true, "position": [0, 10, 0],
+      "rotation": [0, 0, 0], "fieldOfView": 60, "orthographic": false, "orthographicSize": 5, "shows": "Cam B"}])"));
+  EXPECT_EQ(after["worldCameras"][0]["shows"], "Cam A");
+  EXPECT_EQ(after["worldCameras"][0]["position"], json::parse("[0, 0, 0]"));
   // Frames go on at time scale 0; game time stays where it stopped.
   EXPECT_EQ(r.report["final"]["frame"], 20);
   EXPECT_EQ(r.report["final"]["realtime"], 1);

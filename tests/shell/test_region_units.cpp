@@ -68,6 +68,9 @@ class RegionUnits : public enginetest::EngineTest {
   enginetest::LocaleGuard locale_;  // no unit: the machine's locale, cleared
 };
 
+// The render distance reaching the region's one camera live at the start.
+const char* const kFarClip = "Set FarClipPlane for Orbit Camera to 1000";
+
 // Whatever the device's region, a stored choice holds; without one the
 // region decides, as on a first start, and the choice is kept.
 TEST_F(RegionUnits, TheHudShowsTheStoredChoice) {
@@ -78,11 +81,11 @@ TEST_F(RegionUnits, TheHudShowsTheStoredChoice) {
     const char* storedAfter;
     std::vector<std::string> lines;
   } cases[] = {
-      {"YES", "GB", true, "YES", {}},
-      {"NO", "US", false, "NO", {}},
-      {"yes", "US", false, "yes", {}},  // only the exact "YES" reads as imperial
-      {nullptr, "US", true, "YES", {"Setting units to Imperial"}},
-      {nullptr, "GB", false, "NO", {"Setting units to Metric"}},
+      {"YES", "GB", true, "YES", {kFarClip}},
+      {"NO", "US", false, "NO", {kFarClip}},
+      {"yes", "US", false, "yes", {kFarClip}},  // only the exact "YES" reads as imperial
+      {nullptr, "US", true, "YES", {kFarClip, "Setting units to Imperial"}},
+      {nullptr, "GB", false, "NO", {kFarClip, "Setting units to Metric"}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -117,7 +120,8 @@ TEST_F(RegionUnits, TheChoiceMadeInTheLobbyCarriesIntoTheRegion) {
     enginetest::LocaleGuard::Set("LANG", nullptr);
     const Seen region = Play(dir, "1", {"--device", c.imperial ? "region=GB" : "region=US"});
     EXPECT_EQ(region.speedUnit, c.imperial ? "mph" : "km/h");
-    EXPECT_TRUE(region.settingsLines.empty());  // the key exists: no first-start choice
+    // The key exists: no first-start choice; only the region's orbit camera gets its far clip.
+    EXPECT_EQ(region.settingsLines, std::vector<std::string>{kFarClip});
   }
 }
 

@@ -28,8 +28,21 @@ struct TimedRelease {
   int fromFrame;
 };
 
+// A finger drawn from one point to another over frames.
+struct Stroke {
+  int fingerId = 0;  // no unit
+  Vector2 from, to;  // pixels
+};
+struct Gesture {
+  std::vector<Stroke> strokes;  // no unit
+  bool mouse = false;  // no unit: the mouse and its left button go with the first stroke
+  int frames = 1;  // no unit: frames to reach the end
+  int done = 0;  // no unit: moves made so far
+};
+
 struct State {
   std::array<KeyState, kKeyCount> keys{};
+  std::vector<Gesture> gestures;
   std::vector<std::pair<KeyCode, bool>> pending;  // made during a frame: press (true) or release
   std::vector<TimedRelease> timed;
   Vector2 mouse, mouseAtFrameStart, scroll;
@@ -84,6 +97,8 @@ void Apply(KeyCode key, bool press) {
   }
 }
 
+void PlayGestures();
+
 // After each frame: that frame's edges end, what was done during it starts.
 void EndOfFrame() {
   State& s = S();
@@ -108,6 +123,7 @@ void EndOfFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vector2::zero();
   }
+  PlayGestures();
 }
 
 // The frame hooks are added with the first change, so a program that never
@@ -289,6 +305,70 @@ void SetTouches(std::vector<Touch> list) {
   Hook();
   S().touches = std::move(list);
 }
+
+namespace {
+int FreeFingerId(const std::vector<int>& taken) {
+  for (int id = 0;; ++id) {
+    bool used = std::find(taken.begin(), taken.end(), id) != taken.end();
+    for (const Touch& t : S().touches) used = used || t.fingerId == id;
+    if (!used) return id;
+  }
+}
+
+void Start(Gesture gesture) {
+  Hook();
+  std::vector<int> taken;
+  for (const Gesture& g : S().gestures)
+    for (const Stroke& s : g.strokes) taken.push_back(s.fingerId);
+  for (Stroke& stroke : gesture.strokes) {
+    stroke.fingerId = FreeFingerId(taken);
+    taken.push_back(stroke.fingerId);
+    TouchDown(stroke.fingerId, stroke.from);
+  }
+  if (gesture.mouse) {
+    SetMousePosition(gesture.strokes.front().from);
+    PressMouseButton(0);
+  }
+  gesture.frames = std::max(gesture.frames, 1);
+  S().gestures.push_back(std::move(gesture));
+}
+
+// After a frame's touches have settled: each gesture's next move, or its
+// fingers lifted once the last move has been seen.
+void PlayGestures() {
+  State& s = S();
+  std::erase_if(s.gestures, [](Gesture& g) {
+    ++g.done;
+    if (g.done > g.frames) {
+      for (const Stroke& stroke : g.strokes) TouchUp(stroke.fingerId);
+      if (g.mouse) Apply(KeyCode::Mouse0, false);
+      return true;
+    }
+    const float t = static_cast<float>(g.done) / static_cast<float>(g.frames);
+    for (const Stroke& stroke : g.strokes) MoveTouch(stroke.fingerId, Vector2::Lerp(stroke.from, stroke.to, t));
+    if (g.mouse) S().mouse = Vector2::Lerp(g.strokes.front().from, g.strokes.front().to, t);
+    return false;
+  });
+}
+}  // namespace
+
+void Drag(Vector2 from, Vector2 to, int frames) {
+  Gesture g;
+  g.strokes = {Stroke{0, from, to}};
+  g.mouse = true;
+  g.frames = frames;
+  Start(std::move(g));
+}
+
+void Pinch(Vector2 centre, float fromDistance, float toDistance, int frames) {
+  Gesture g;
+  const Vector2 from{fromDistance / 2, 0}, to{toDistance / 2, 0};
+  g.strokes = {Stroke{0, centre - from, centre - to}, Stroke{0, centre + from, centre + to}};
+  g.frames = frames;
+  Start(std::move(g));
+}
+
+int gesturesUnderWay() { return static_cast<int>(S().gestures.size()); }
 
 void Reset() { S() = State{}; }
 

@@ -107,6 +107,18 @@ void TouchUp(int fingerId);
 // Replaces every touch as given; the same frame rules apply afterwards.
 void SetTouches(std::vector<Touch> touches);
 
+// Gestures over several frames, played by the frame loop. A drag puts a
+// finger down at `from` (and the mouse there, its left button pressed) for
+// the next frame, moves both evenly to reach `to` after `frames` frames (at
+// least one) and lifts them after that: the finger is in its moved phase
+// for `frames` frames. A pinch does the same with two fingers on a
+// horizontal line through `centre`, `fromDistance` apart at first and
+// `toDistance` at the end. Each finger takes the lowest id not in use.
+void Drag(Vector2 from, Vector2 to, int frames);
+void Pinch(Vector2 centre, float fromDistance, float toDistance, int frames);
+// Gestures still being played.
+int gesturesUnderWay();
+
 // Everything released, the mouse at (0, 0), no touches; also done by
 // Engine::Reset.
 void Reset();
