@@ -56,8 +56,8 @@ TEST_F(LobbySettings, ScriptChangesUnitsAndRenderDistanceAndTheStoryShowsBoth) {
            "Set FarClipPlane for Lobby Camera to 1500",
            "Lobby Shell/Settings Screen/Render Distance/Value at 0.25 s: text \"1500\"",
            "Preferences at 0.25 s: Settings-RenderDistance 1500",
-           "Lobby Camera at 0.25 s: lens {farClipPlane: 1500, fieldOfView: 60}",
-           "Depot Camera at 0.25 s: lens {farClipPlane: 1500, fieldOfView: 60}",
+           "Lobby Camera at 0.25 s: lens {farClipPlane: 1500, fieldOfView: 60, nearClipPlane: 0.3, orthographicSize: 5}",
+           "Depot Camera at 0.25 s: lens {farClipPlane: 1500, fieldOfView: 60, nearClipPlane: 0.3, orthographicSize: 5}",
            "Lobby Shell/Debug Overlay at 1.25 s: text \"Morlanda2 - Debug | FPS: 61\\nTotal Memory: ",
        })
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
