@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "depot/in_game_train_builder.h"
 #include "driving/cameras_manager.h"
 #include "driving/ui3dc_decoupler.h"
 #include "driving/ui3dc_industry_controll.h"
@@ -217,6 +218,31 @@ TEST_F(WorldIcons, BuilderIconAnchorsAlongTheRailAndSkipsARailOfNoLength) {
   EXPECT_EQ(rail->transform()->childCount(), children);
   EXPECT_EQ(Warnings("length 0"), 1u);
   Frames(2);  // nothing divided by zero, nothing placed at NaN
+}
+
+TEST_F(WorldIcons, BuilderIconOpensTheBuilderOnItsRailUntilTheRailGoes) {
+  auto* builder = engine::CreateGameObject("Train Builder")->AddComponent<InGameTrainBuilder>();
+  SplineReference* yard = Section("Yard", 200);
+  SplineReference* siding = Section("Siding", 150, {20, 0, 0});
+  Frames(1);
+  icons_->RegisterTrainBuilderButton(yard, 80);
+  icons_->RegisterTrainBuilderButton(siding, 30);
+  auto click = [&](int i) { icons_->allIcons[i]->GetComponent<UI3DC_TrainBuilder>()->Click(); };
+  click(1);
+  EXPECT_EQ(builder->targetRail.get(), siding);
+  EXPECT_EQ(builder->targetRailPos, 30);
+  click(0);
+  EXPECT_EQ(builder->targetRail.get(), yard);
+  EXPECT_EQ(builder->targetRailPos, 80);
+
+  UI3DIcon* sidingIcon = icons_->allIcons[1].get();
+  engine::Destroy(siding->gameObject());  // the anchor goes with its rail
+  Frames(1);
+  EXPECT_TRUE(sidingIcon->Gone());
+  sidingIcon->GetComponent<UI3DC_TrainBuilder>()->Click();
+  EXPECT_EQ(builder->targetRail.get(), yard);
+  Frames(1);
+  EXPECT_EQ(icons_->allIcons.size(), 1u);
 }
 
 TEST_F(WorldIcons, IndustryIconShowsTheCameraThenOpensTheLoaderOrTheCrane) {
