@@ -1,0 +1,113 @@
+// The region scene's world icons and mini-map: every kind of icon is there,
+// and the demo's mini-map story shows the map following the train, an
+// industry's panel and a flight to another.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "../platform/engine_fixture.h"
+#include "driving/mini_map.h"
+#include "driving/mini_map_ui_button.h"
+#include "driving/ui3dc_decoupler.h"
+#include "driving/ui3dc_industry_controll.h"
+#include "driving/ui3dc_select_loco.h"
+#include "driving/ui3dc_switch.h"
+#include "driving/ui3dc_train_builder.h"
+#include "driving/ui_3d_icons_manager.h"
+#include "economy/factory_info.h"
+#include "platform/data/data.h"
+#include "platform/data/scene.h"
+#include "platform/store/prefs.h"
+#include "runner/runner.h"
+
+namespace {
+
+using namespace Ostrevan::Kestrune;
+
+const std::string kData = std::string(KESTRUNE_SOURCE_DIR) + "/data";
+
+class RegionMap : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Data::SetRoot(kData);
+    engine::PlayerPrefs::Open(root_ + "/prefs.sqlite");
+  }
+  void TearDown() override {
+    engine::PlayerPrefs::Close();
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(RegionMap, EveryKindOfIconAndAButtonForEachIndustry) {
+  std::string error;
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow(1, &error)) << error;
+  Frames(90);  // the couplers arm and couple
+  std::map<std::string, int> kinds;
+  for (auto& ref : UI3DIconsManager::Instance->allIcons) {
+    const UI3DIcon* icon = ref.get();
+    ASSERT_TRUE(icon);
+    kinds["switch"] += icon->GetComponent<UI3DC_Switch>() != nullptr;
+    kinds["decoupler"] += icon->GetComponent<UI3DC_Decoupler>() != nullptr;
+    kinds["loco"] += icon->GetComponent<UI3DC_SelectLoco>() != nullptr;
+    kinds["builder"] += icon->GetComponent<UI3DC_TrainBuilder>() != nullptr;
+    kinds["industry"] += icon->GetComponent<UI3DC_IndustryControll>() != nullptr;
+  }
+  for (const char* kind : {"switch", "decoupler", "loco", "builder", "industry"}) EXPECT_GT(kinds[kind], 0) << kind;
+
+  std::map<std::string, int> buttons;
+  for (MiniMapUIButton* b : engine::FindObjectsOfType<MiniMapUIButton>()) ++buttons[b->factoryInfo->factoryName];
+  std::map<std::string, int> industries;
+  for (FactoryInfo* f : engine::FindObjectsOfType<FactoryInfo>()) ++industries[f->factoryName];
+  EXPECT_EQ(buttons, industries);
+  EXPECT_EQ(buttons.size(), 2u);
+}
+
+TEST_F(RegionMap, TheDemoMapFollowsTheTrainShowsTheMineAndFliesToThePowerStation) {
+  std::ostringstream out, err;
+  const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
+                                        "--seconds", "14", "--seed", "1", "--script", kData + "/scripts/region.json",
+                                        "--device", "region=GB"},
+                                       out, err);
+  ASSERT_EQ(code, 0) << err.str();
+  // The story's lines, as the log took them.
+  std::string text;
+  for (auto& e : log_->entries) text += e.message + "\n";
+  auto at = [&](const std::string& what) {
+    const size_t p = text.find(what);
+    EXPECT_NE(p, std::string::npos) << what;
+    return p;
+  };
+  at("Mini Map at 4.1 s: isActive true, isFocused true, zoomAmount 0.5");
+  at("Map Camera at 4.1 s: orthographic true, orthographicSize 525");
+  // Pinned: the pivot is where the locomotive was when the map moved, a
+  // frame behind it at most.
+  for (const char* t : {"4.1 s", "7.1 s"}) {
+    SCOPED_TRACE(t);
+    float pivot[3], loco[3];
+    const size_t p = at(std::string("Mini Map/Map Pivot at ") + t + ": position [");
+    const size_t l = at(std::string("Diesel Locomotive at ") + t + ": position [");
+    ASSERT_EQ(std::sscanf(text.c_str() + text.find('[', p), "[%f, %f, %f]", &pivot[0], &pivot[1], &pivot[2]), 3);
+    ASSERT_EQ(std::sscanf(text.c_str() + text.find('[', l), "[%f, %f, %f]", &loco[0], &loco[1], &loco[2]), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(pivot[i], loco[i], 0.1f) << i;
+  }
+  at("Factory Panel/Name at 7.1 s: text \"Coal Mine\"");
+  at("Factory Panel/Out/Caption at 7.1 s: text \"Export/Produce\"");
+  at("Factory Panel/Name at 7.1 s: text \"Power Station\"");
+  at("Factory Panel/In/Caption at 7.1 s: text \"Import/Need\"");
+  // The flight ends 40 m south of the power station (300, 0, 200), zoomed to 0.1.
+  float end[3];
+  const size_t e = at("Mini Map/Map Pivot at 13.1 s: position [");
+  ASSERT_EQ(std::sscanf(text.c_str() + text.find('[', e), "[%f, %f, %f]", &end[0], &end[1], &end[2]), 3);
+  EXPECT_NEAR(end[0], 300, 0.5f);
+  EXPECT_NEAR(end[2], 160, 0.5f);
+  const size_t s = at("Map Camera at 13.1 s: orthographicSize ");
+  EXPECT_NEAR(std::stof(text.substr(s + std::string("Map Camera at 13.1 s: orthographicSize ").size())), 145, 0.5f);
+  at("Mini Map at 13.1 s: isActive false");
+  for (auto& e : log_->entries) EXPECT_EQ(e.level, engine::LogLevel::Info) << e.message;
+}
+
+}  // namespace
