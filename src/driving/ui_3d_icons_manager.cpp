@@ -140,22 +140,22 @@ void UI3DIconsManager::RegisterTrainBuilderButton(SplineReference* _rail, float 
   }
 }
 
+UI3DC_IndustryControll* UI3DIconsManager::IndustryIcon(engine::Transform* _pos, engine::GameObject* _virCam) {
+  UI3DIcon* icon = CreateIcon(prefab_industryButton, "Industry Icon", _pos);
+  if (!icon) return nullptr;
+  auto* click = ClickComponent<UI3DC_IndustryControll>(icon);
+  click->virCam = _virCam;
+  return click;
+}
+
 void UI3DIconsManager::RegisterIndustryButton(engine::Transform* _pos, engine::GameObject* _virCam,
                                               CargoFiller* _cargoFiller) {
-  if (UI3DIcon* icon = CreateIcon(prefab_industryButton, "Industry Icon", _pos)) {
-    auto* click = ClickComponent<UI3DC_IndustryControll>(icon);
-    click->targetCargoFiller = _cargoFiller;
-    click->virCam = _virCam;
-  }
+  if (UI3DC_IndustryControll* click = IndustryIcon(_pos, _virCam)) click->targetCargoFiller = _cargoFiller;
 }
 
 void UI3DIconsManager::RegisterIndustryButton(engine::Transform* _pos, engine::GameObject* _virCam,
                                               IntermodalCrane* _crane) {
-  if (UI3DIcon* icon = CreateIcon(prefab_industryButton, "Industry Icon", _pos)) {
-    auto* click = ClickComponent<UI3DC_IndustryControll>(icon);
-    click->targetIntermodalCrane = _crane;
-    click->virCam = _virCam;
-  }
+  if (UI3DC_IndustryControll* click = IndustryIcon(_pos, _virCam)) click->targetIntermodalCrane = _crane;
 }
 
 }  // namespace Ostrevan::Kestrune

@@ -22,6 +22,7 @@ class SplineRailSwitch;
 class SplineRailwayVehicle;
 class SplineReference;
 class UI3DC_Decoupler;
+class UI3DC_IndustryControll;
 
 class UI3DIconsManager : public engine::Component {
   ENGINE_COMPONENT(UI3DIconsManager, engine::Component, "Ostrevan.Kestrune.UI3DIconsManager")
@@ -52,6 +53,8 @@ class UI3DIconsManager : public engine::Component {
 
  private:
   UI3DIcon* CreateIcon(const engine::Template<UI3DIcon>& prefab, const char* name, engine::Transform* target);
+  // An industry icon at `_pos` showing `_virCam`, whose panel the caller names.
+  UI3DC_IndustryControll* IndustryIcon(engine::Transform* _pos, engine::GameObject* _virCam);
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -262,14 +262,19 @@ TEST_F(WorldIcons, IndustryIconShowsTheCameraThenOpensTheLoaderOrTheCrane) {
   ASSERT_EQ(icons_->allIcons.size(), 3u);
   auto click = [&](int i) { icons_->allIcons[i]->GetComponent<UI3DC_IndustryControll>()->Click(); };
 
+  mineCam->SetActive(false);
   click(1);  // no camera: the view stays, the crane's panel opens
   EXPECT_EQ(cranePanel->targetIntermodalCrane.get(), crane);
+  EXPECT_FALSE(mineCam->activeSelf());
   EXPECT_FALSE(loaderPanel->targetFiller.get());
   click(2);  // neither loader nor crane: only the camera
+  EXPECT_TRUE(mineCam->activeSelf());
   EXPECT_FALSE(loaderPanel->targetFiller.get());
+  cameras->ActivateNormalCameras();
+  EXPECT_FALSE(mineCam->activeSelf());
   click(0);
+  EXPECT_TRUE(mineCam->activeSelf());
   EXPECT_EQ(loaderPanel->targetFiller.get(), loader);
-  (void)cameras;
 }
 
 TEST_F(WorldIcons, ThePassOverAThousandIconsAllocatesNothing) {
