@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "../platform/engine_fixture.h"
 #include "driving/mini_map.h"
 #include "driving/mini_map_ui_button.h"
@@ -21,11 +23,13 @@
 #include "platform/data/data.h"
 #include "platform/data/scene.h"
 #include "platform/store/prefs.h"
+#include "platform/store/files.h"
 #include "runner/runner.h"
 
 namespace {
 
 using namespace Ostrevan::Kestrune;
+using nlohmann::json;
 
 const std::string kData = std::string(KESTRUNE_SOURCE_DIR) + "/data";
 
@@ -68,9 +72,10 @@ TEST_F(RegionMap, EveryKindOfIconAndAButtonForEachIndustry) {
 
 TEST_F(RegionMap, TheDemoMapFollowsTheTrainShowsTheMineAndFliesToThePowerStation) {
   std::ostringstream out, err;
+  const std::string report = root_ + "/report.json";
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
                                         "--seconds", "14", "--seed", "1", "--script", kData + "/scripts/region.json",
-                                        "--device", "region=GB"},
+                                        "--report", report, "--device", "region=GB"},
                                        out, err);
   ASSERT_EQ(code, 0) << err.str();
   // The story's lines, as the log took them.
@@ -108,6 +113,24 @@ TEST_F(RegionMap, TheDemoMapFollowsTheTrainShowsTheMineAndFliesToThePowerStation
   EXPECT_NEAR(std::stof(text.substr(s + std::string("Map Camera at 13.1 s: orthographicSize ").size())), 145, 0.5f);
   at("Mini Map at 13.1 s: isActive false");
   for (auto& e : log_->entries) EXPECT_EQ(e.level, engine::LogLevel::Info) << e.message;
+
+  // The report shows the map camera's lens and the texture it draws into,
+  // sized to the screen.
+  auto bytes = engine::Files::ReadAllBytes(report);
+  ASSERT_TRUE(bytes);
+  const json r = json::parse(*bytes);
+  json camera, texture;
+  for (auto& o : r["final"]["objects"])
+    for (auto& c : o["components"]) {
+      if (o["path"] == "Mini Map/Map Pivot/Map Camera" && c["type"] == "Rendering.Camera") camera = c["fields"];
+      if (o["path"] == "Mini Map/Map Texture" && c["type"] == "Rendering.RenderTexture") texture = c["fields"];
+    }
+  ASSERT_TRUE(camera.is_object());
+  EXPECT_TRUE(camera["orthographic"].get<bool>());
+  EXPECT_NEAR(camera["orthographicSize"].get<float>(), 145, 0.5f);
+  ASSERT_TRUE(texture.is_object());
+  EXPECT_EQ(texture["width"], 1920);
+  EXPECT_EQ(texture["height"], 1080);
 }
 
 }  // namespace
