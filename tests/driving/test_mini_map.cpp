@@ -162,6 +162,27 @@ TEST_F(MiniMapTest, ADragPansFartherWhenZoomedOut) {
   EXPECT_EQ(near.z, 0);
 }
 
+TEST_F(MiniMapTest, AMovedFingerPansWithTheTouchFactorAndLetsGoOfTheTrain) {
+  FactoryInfo* mine = Factory("Coal Mine", {300, 0, 200}, false, CargoType::Coal, true, CargoType::Coal);
+  engine::Device().platform = engine::PlatformKind::IPhone;
+  map_->touchMultipier = 2;
+  map_->zoomAmount = 0;  // orthographic size 50
+  Open();
+  map_->FocusOnFactory(mine);
+  map_->isFocused = true;
+  pivot_->SetPosition({});
+  engine::Input::TouchDown(0, {500, 500});
+  Frames(1);
+  engine::Input::MoveTouch(0, {500, 530});
+  Frames(1);
+  // Against the finger, along the pivot's own axes: 30 pixels x dt x 50 m x 2.
+  EXPECT_NEAR(pivot_->position().z, -30.0f / 60 * 50 * 2, 1e-3);
+  EXPECT_EQ(pivot_->position().x, 0);
+  EXPECT_FALSE(map_->isFocused);
+  EXPECT_FALSE(map_->FocusingOnFactory());
+  EXPECT_FALSE(PanelShown());
+}
+
 TEST_F(MiniMapTest, AHeldMouseHidesThePanelButARestingFingerDoesNot) {
   FactoryInfo* mine = Factory("Coal Mine", {300, 0, 200}, false, CargoType::Coal, true, CargoType::Coal);
   Open();
