@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,8 +23,10 @@
 #include "economy/factory_info.h"
 #include "platform/data/data.h"
 #include "platform/data/scene.h"
+#include "platform/media/camera.h"
 #include "platform/store/prefs.h"
 #include "platform/store/files.h"
+#include "platform/ui/ui.h"
 #include "runner/runner.h"
 
 namespace {
@@ -68,6 +71,61 @@ TEST_F(RegionMap, EveryKindOfIconAndAButtonForEachIndustry) {
   for (FactoryInfo* f : engine::FindObjectsOfType<FactoryInfo>()) ++industries[f->factoryName];
   EXPECT_EQ(buttons, industries);
   EXPECT_EQ(buttons.size(), 2u);
+}
+
+// The region with a world camera of its own standing over the spawned
+// train, wired to the icons and the map as a scene with a camera rig wires
+// its world camera: the icons near it are placed on the screen, those far
+// off are hidden, and the open map switches the world camera off.
+TEST_F(RegionMap, WithAWorldCameraTheIconsNearItShowAndTheFarOnesHide) {
+  const std::string data = root_ + "/data";
+  std::filesystem::copy(kData, data, std::filesystem::copy_options::recursive);
+  json scene = json::parse(*engine::Files::ReadAllBytes(data + "/scenes/region.json"));
+  for (auto& o : scene["objects"]) {
+    if (o.value("name", "") == "3D Icons") o["components"][0]["fields"]["mainCam"] = {{"ref", "World Camera"}};
+    if (o.value("template", "") == "templates/mini_map.json")
+      o["overrides"] = json::array({{{"component", "MiniMap"}, {"fields", {{"mainCam", {{"ref", "World Camera"}}}}}}});
+  }
+  scene["objects"].push_back({{"name", "World Camera"},
+                              {"position", {-90, 12, 150}},
+                              {"rotation", {30, 180, 0}},
+                              {"components", json::array({{{"type", "Rendering.Camera"}}})}});
+  engine::Files::WriteAllBytesAtomic(data + "/scenes/region.json", scene.dump());
+  engine::Data::SetRoot(data);
+  std::string error;
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow(1, &error)) << error;
+  Frames(3);
+
+  engine::GameObject* world = engine::runner::FindObject("World Camera");
+  ASSERT_TRUE(world);
+  auto* camera = world->GetComponent<engine::Camera>();
+  int near = 0, far = 0;
+  for (auto& ref : UI3DIconsManager::Instance->allIcons) {
+    const UI3DIcon* icon = ref.get();
+    const float d = engine::Vector3::Distance(icon->target->position(), world->transform()->position());
+    if (d < static_cast<float>(icon->showDistance)) {
+      ++near;
+      EXPECT_TRUE(icon->gameObject()->activeSelf()) << icon->gameObject()->name();
+      const engine::Vector3 screen = camera->WorldToScreenPoint(icon->target->position());
+      const engine::Vector3 expected = screen.z >= 0 ? screen : engine::Vector3(-50, -50, 0);
+      EXPECT_EQ(icon->transform()->position(), expected) << icon->gameObject()->name();
+    } else {
+      ++far;
+      EXPECT_FALSE(icon->gameObject()->activeSelf()) << icon->gameObject()->name();
+    }
+  }
+  EXPECT_GT(near, 0);  // the spawned locomotive's
+  EXPECT_GT(far, 0);   // the switch's, the industries', the Shunter's
+  // The switch's icon, 300 m off, is hidden: a tap does not reach it.
+  engine::GameObject* switchIcon = engine::runner::FindObject("Switch Icon");
+  ASSERT_TRUE(switchIcon);
+  EXPECT_FALSE(switchIcon->activeSelf());
+  EXPECT_FALSE(engine::ui::Tap(switchIcon));
+
+  MiniMap::Instance->SetMiniMapCameraActive(true);
+  EXPECT_FALSE(world->activeSelf());
+  MiniMap::Instance->SetMiniMapCameraActive(false);
+  EXPECT_TRUE(world->activeSelf());
 }
 
 TEST_F(RegionMap, TheDemoMapFollowsTheTrainShowsTheMineAndFliesToThePowerStation) {
