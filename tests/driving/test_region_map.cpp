@@ -28,26 +28,16 @@
 #include "platform/store/files.h"
 #include "platform/ui/ui.h"
 #include "runner/runner.h"
+#include "track/region_fixture.h"
 
 namespace {
 
 using namespace Ostrevan::Kestrune;
 using nlohmann::json;
 
-const std::string kData = std::string(KESTRUNE_SOURCE_DIR) + "/data";
+using regiontest::kData;
 
-class RegionMap : public enginetest::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::Data::SetRoot(kData);
-    engine::PlayerPrefs::Open(root_ + "/prefs.sqlite");
-  }
-  void TearDown() override {
-    engine::PlayerPrefs::Close();
-    EngineTest::TearDown();
-  }
-};
+class RegionMap : public regiontest::RegionTest {};
 
 TEST_F(RegionMap, EveryKindOfIconAndAButtonForEachIndustry) {
   std::string error;
