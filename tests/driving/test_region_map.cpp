@@ -122,7 +122,7 @@ TEST_F(RegionMap, TheDemoMapFollowsTheTrainShowsTheMineAndFliesToThePowerStation
   std::ostringstream out, err;
   const std::string report = root_ + "/report.json";
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "14", "--seed", "1", "--script", kData + "/scripts/region.json",
+                                        "--seconds", "40", "--seed", "1", "--script", kData + "/scripts/region.json",
                                         "--report", report, "--device", "region=GB"},
                                        out, err);
   ASSERT_EQ(code, 0) << err.str();
@@ -134,32 +134,32 @@ TEST_F(RegionMap, TheDemoMapFollowsTheTrainShowsTheMineAndFliesToThePowerStation
     EXPECT_NE(p, std::string::npos) << what;
     return p;
   };
-  at("Mini Map at 4.1 s: isActive true, isFocused true, zoomAmount 0.5");
-  at("Map Camera at 4.1 s: orthographic true, orthographicSize 525");
+  at("Mini Map at 30.1 s: isActive true, isFocused true, zoomAmount 0.5");
+  at("Map Camera at 30.1 s: orthographic true, orthographicSize 525");
   // Pinned: the pivot is where the locomotive was when the map moved, a
-  // frame behind it at most.
-  for (const char* t : {"4.1 s", "7.1 s"}) {
+  // frame behind it at most (under 0.5 m at the train's speed).
+  for (const char* t : {"30.1 s", "33.1 s"}) {
     SCOPED_TRACE(t);
     float pivot[3], loco[3];
     const size_t p = at(std::string("Mini Map/Map Pivot at ") + t + ": position [");
     const size_t l = at(std::string("Diesel Locomotive at ") + t + ": position [");
     ASSERT_EQ(std::sscanf(text.c_str() + text.find('[', p), "[%f, %f, %f]", &pivot[0], &pivot[1], &pivot[2]), 3);
     ASSERT_EQ(std::sscanf(text.c_str() + text.find('[', l), "[%f, %f, %f]", &loco[0], &loco[1], &loco[2]), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(pivot[i], loco[i], 0.1f) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(pivot[i], loco[i], 0.5f) << i;
   }
-  at("Factory Panel/Name at 7.1 s: text \"Coal Mine\"");
-  at("Factory Panel/Out/Caption at 7.1 s: text \"Export/Produce\"");
-  at("Factory Panel/Name at 7.1 s: text \"Power Station\"");
-  at("Factory Panel/In/Caption at 7.1 s: text \"Import/Need\"");
+  at("Factory Panel/Name at 33.1 s: text \"Coal Mine\"");
+  at("Factory Panel/Out/Caption at 33.1 s: text \"Export/Produce\"");
+  at("Factory Panel/Name at 33.1 s: text \"Power Station\"");
+  at("Factory Panel/In/Caption at 33.1 s: text \"Import/Need\"");
   // The flight ends 40 m south of the power station (300, 0, 200), zoomed to 0.1.
   float end[3];
-  const size_t e = at("Mini Map/Map Pivot at 13.1 s: position [");
+  const size_t e = at("Mini Map/Map Pivot at 39.1 s: position [");
   ASSERT_EQ(std::sscanf(text.c_str() + text.find('[', e), "[%f, %f, %f]", &end[0], &end[1], &end[2]), 3);
   EXPECT_NEAR(end[0], 300, 0.5f);
   EXPECT_NEAR(end[2], 160, 0.5f);
-  const size_t s = at("Map Camera at 13.1 s: orthographicSize ");
-  EXPECT_NEAR(std::stof(text.substr(s + std::string("Map Camera at 13.1 s: orthographicSize ").size())), 145, 0.5f);
-  at("Mini Map at 13.1 s: isActive false");
+  const size_t s = at("Map Camera at 39.1 s: orthographicSize ");
+  EXPECT_NEAR(std::stof(text.substr(s + std::string("Map Camera at 39.1 s: orthographicSize ").size())), 145, 0.5f);
+  at("Mini Map at 39.1 s: isActive false");
   for (auto& e : log_->entries) EXPECT_EQ(e.level, engine::LogLevel::Info) << e.message;
 
   // The report shows the map camera's lens and the texture it draws into,
