@@ -3,13 +3,15 @@
 #include "platform/core/component.h"
 
 namespace Ostrevan::Kestrune {
+
 class SplineCoupler;
-}
 
 class UI3DC_Decoupler : public engine::Component {
-  ENGINE_COMPONENT(UI3DC_Decoupler, engine::Component, "UI3DC_Decoupler")
+  ENGINE_COMPONENT(UI3DC_Decoupler, engine::Component, "Ostrevan.Kestrune.UI3DC_Decoupler")
  public:
-  engine::Ref<Ostrevan::Kestrune::SplineCoupler> coupler;  // no unit: the coupler that registered the icon
+  engine::Ref<SplineCoupler> coupler;  // no unit: the coupler that registered the icon
   void OnPointerClick(const engine::PointerEventData& event) override;
   void Click();
 };
+
+}  // namespace Ostrevan::Kestrune

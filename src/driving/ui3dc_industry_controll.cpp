@@ -1,12 +1,13 @@
 #include "driving/ui3dc_industry_controll.h"
 
 #include "driving/cameras_manager.h"
+#include "driving/ui_3d_icon.h"
 #include "freight/cargo_filler.h"
 #include "freight/cargo_filler_ui.h"
 #include "freight/intermodal_crane.h"
 #include "platform/data/reflect.h"
 
-using namespace Ostrevan::Kestrune;
+namespace Ostrevan::Kestrune {
 
 ENGINE_REGISTER(UI3DC_IndustryControll) {
   t.Field("virCam", &UI3DC_IndustryControll::virCam)
@@ -18,6 +19,7 @@ ENGINE_REGISTER(UI3DC_IndustryControll) {
 void UI3DC_IndustryControll::OnPointerClick(const engine::PointerEventData&) { Click(); }
 
 void UI3DC_IndustryControll::Click() {
+  if (IconGone(*this)) return;
   if (virCam && CamerasManager::Instance) CamerasManager::Instance->SetCustomCamera(virCam.get());
   if (CargoFiller* loader = targetCargoFiller.get()) {
     if (CargoFillerUI::Instance) CargoFillerUI::Instance->SetTargetFiller(loader);
@@ -25,3 +27,5 @@ void UI3DC_IndustryControll::Click() {
     if (IntermodalCraneUI::instance) IntermodalCraneUI::instance->SetTargetIntermodalCrane(crane);
   }
 }
+
+}  // namespace Ostrevan::Kestrune

@@ -5,16 +5,18 @@
 #include "platform/core/object.h"
 
 namespace Ostrevan::Kestrune {
+
 class CargoFiller;
 class IntermodalCrane;
-}  // namespace Ostrevan::Kestrune
 
 class UI3DC_IndustryControll : public engine::Component {
-  ENGINE_COMPONENT(UI3DC_IndustryControll, engine::Component, "UI3DC_IndustryControll")
+  ENGINE_COMPONENT(UI3DC_IndustryControll, engine::Component, "Ostrevan.Kestrune.UI3DC_IndustryControll")
  public:
   engine::Ref<engine::GameObject> virCam;  // no unit: the industry's camera, may be empty
-  engine::Ref<Ostrevan::Kestrune::CargoFiller> targetCargoFiller;  // no unit
-  engine::Ref<Ostrevan::Kestrune::IntermodalCrane> targetIntermodalCrane;  // no unit
+  engine::Ref<CargoFiller> targetCargoFiller;  // no unit: the loader whose panel opens, or none
+  engine::Ref<IntermodalCrane> targetIntermodalCrane;  // no unit: the crane whose panel opens without a loader
   void OnPointerClick(const engine::PointerEventData& event) override;
   void Click();
 };
+
+}  // namespace Ostrevan::Kestrune

@@ -3,13 +3,15 @@
 #include "platform/core/component.h"
 
 namespace Ostrevan::Kestrune {
+
 class SplineRailwayVehicle;
-}
 
 class UI3DC_SelectLoco : public engine::Component {
-  ENGINE_COMPONENT(UI3DC_SelectLoco, engine::Component, "UI3DC_SelectLoco")
+  ENGINE_COMPONENT(UI3DC_SelectLoco, engine::Component, "Ostrevan.Kestrune.UI3DC_SelectLoco")
  public:
-  engine::Ref<Ostrevan::Kestrune::SplineRailwayVehicle> loco;  // no unit: the locomotive handed over on click
+  engine::Ref<SplineRailwayVehicle> loco;  // no unit: the locomotive handed over on click
   void OnPointerClick(const engine::PointerEventData& event) override;
   void Click();
 };
+
+}  // namespace Ostrevan::Kestrune

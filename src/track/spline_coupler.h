@@ -9,11 +9,10 @@
 #include "platform/physics/physics.h"
 #include "track/upper_ref.h"
 
-class UI3DC_Decoupler;
-
 namespace Ostrevan::Kestrune {
 
 class SplineRailwayVehicle;
+class UI3DC_Decoupler;
 
 // A Front coupler writes its vehicle's srv_F, a Back coupler its srv_B.
 enum class CouplerType { Front = 1, Back = -1 };
@@ -27,7 +26,7 @@ class SplineCoupler : public engine::Component {
   engine::Ref<SplineCoupler> otherCoupler;  // no unit: the partner while coupled
   engine::Vector3 localPosCoupled;  // m, local position of the coupler object while coupled
   engine::Vector3 localPosDeCoupled;  // m, local position of the coupler object while uncoupled
-  UpperRef<::UI3DC_Decoupler> decouplerButton;  // no unit: shared by both couplers of a pair
+  UpperRef<UI3DC_Decoupler> decouplerButton;  // no unit: shared by both couplers of a pair
   engine::Ref<engine::AudioSource> couplingSFX;  // no unit: coupling sound, may be absent
   engine::Ref<SplineCoupler> detatchedCoupler;  // no unit: the former partner while cooling down
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../platform/engine_fixture.h"
+#include "region_fixture.h"
 #include "driving/cameras_manager.h"
 #include "driving/locomotive_lights_ui.h"
 #include "driving/spline_trains_input.h"
@@ -42,21 +43,10 @@ using namespace Ostrevan::Kestrune;
 using engine::Vector3;
 using nlohmann::json;
 
-const std::string kData = std::string(KESTRUNE_SOURCE_DIR) + "/data";
+using regiontest::kData;
 
-class RegionScene : public enginetest::EngineTest {
+class RegionScene : public regiontest::RegionTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    engine::Data::SetRoot(kData);
-    // The region's settings applier reads and sets the player's store: a
-    // store of the test's own, never the user's.
-    engine::PlayerPrefs::Open(root_ + "/prefs.sqlite");
-  }
-  void TearDown() override {
-    engine::PlayerPrefs::Close();
-    EngineTest::TearDown();
-  }
 
   void LoadRegion() {
     std::string error;

@@ -271,9 +271,22 @@ void Engine::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 }
 
 void Engine::OnActiveChanged(GameObject* root) {
-  std::vector<GameObject*> subtree;
-  CollectSubtree(root, subtree);
-  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+  // The subtree goes into a list kept from call to call, one per nesting
+  // level (an enable or disable hook may switch another object), so that
+  // showing and hiding objects every frame allocates nothing once the lists
+  // have grown. A deque keeps the outer levels' lists in place as it grows.
+  if (activeScratchDepth_ == activeScratch_.size()) activeScratch_.emplace_back();
+  std::vector<Ref<GameObject>>& refs = activeScratch_[activeScratchDepth_++];
+  struct Level {
+    size_t& depth;
+    std::vector<Ref<GameObject>>& refs;
+    ~Level() {
+      refs.clear();
+      --depth;
+    }
+  } level{activeScratchDepth_, refs};
+  refs.clear();
+  CollectSubtreeRefs(root, refs);
   for (auto& ref : refs) {
     GameObject* go = ref.get();
     if (!go || go->destroying_) continue;
@@ -282,6 +295,11 @@ void Engine::OnActiveChanged(GameObject* root) {
     else
       Deactivated(go);
   }
+}
+
+void Engine::CollectSubtreeRefs(GameObject* go, std::vector<Ref<GameObject>>& out) {
+  out.emplace_back(go);
+  for (Transform* t : go->transform()->children()) CollectSubtreeRefs(t->gameObject(), out);
 }
 
 void Engine::Deactivated(GameObject* go) {

@@ -115,6 +115,7 @@ class Engine {
   void ProcessDestroyQueue();
   void DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
   void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+  void CollectSubtreeRefs(GameObject* go, std::vector<Ref<GameObject>>& out);
   void CompactAfterDestruction();
   void Deactivated(GameObject* go);
 
@@ -144,6 +145,10 @@ class Engine {
   bool inFrame_ = false;  // no unit
   int sceneSerial_ = 0;  // no unit: load serial of the current scene
   std::vector<const TypeInfo*> typesWithDeaths_;  // no unit: types whose instance lists need pruning
+  // no unit: cache of the subtree lists of OnActiveChanged, one per nesting
+  // level, kept so that switching objects on and off allocates nothing
+  std::deque<std::vector<Ref<GameObject>>> activeScratch_;
+  size_t activeScratchDepth_ = 0;  // no unit: levels of OnActiveChanged now running
 };
 
 // ---- free functions over the one engine ----
