@@ -3,6 +3,7 @@
 // particle emitters. They hold the state the game sets, so tests and
 // reports can see it.
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/core/component.h"
@@ -36,6 +37,13 @@ class MeshRenderer : public Component {
   Material& OwnMaterial();
   // What it draws with: its own copy, else its shared instance, else null.
   const Material* drawnMaterial() const { return ownMaterial_ ? ownMaterial_.get() : sharedMaterial_.get(); }
+  // The drawn material's main texture address ("" for none) and its
+  // "_DamageIntensity" (0 for none), as reports and scripts read them.
+  // Setting either changes the renderer's own copy.
+  std::string textureAddress() const;
+  void SetTextureAddress(const std::string& address);
+  float damageIntensity() const;
+  void SetDamageIntensity(float value);
 
  private:
   std::shared_ptr<Material> sharedMaterial_;  // no unit
