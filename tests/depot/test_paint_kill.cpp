@@ -94,16 +94,6 @@ int WholePurchases(const Books& before, const Books& after) {
   return -1;
 }
 
-int ReadAll(int fd) {
-  int n = 0;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got > 0) n += static_cast<int>(got);
-    else if (got == 0 || errno != EINTR) return n;
-  }
-}
-
 TEST_F(KilledPaintPurchases, TheStoreHoldsExactlyThePurchasesThatCompleted) {
   constexpr int kKills = 25;
   int purchasesSeen = 0;
@@ -123,7 +113,7 @@ TEST_F(KilledPaintPurchases, TheStoreHoldsExactlyThePurchasesThatCompleted) {
     const int status = engine::testing::WaitForChild(child);
     const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    const int completed = ReadAll(done[0]);
+    const int completed = engine::testing::ReadAll(done[0]);
     ::close(ready[0]);
     ::close(done[0]);
     // The purchases that completed, and perhaps the next, killed after its
