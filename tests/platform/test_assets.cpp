@@ -124,4 +124,22 @@ TEST(Material, InstancesAndRendererCopiesChangeNothingElse) {
   engine::Engine::Get().Reset();
 }
 
+class RendererFields : public enginetest::EngineTest {};
+
+TEST_F(RendererFields, TextureAndDamageReadTheDrawnMaterialAndDataSetsTheRenderersOwnCopy) {
+  Write("scenes/s.json", R"({"objects": [
+    {"name": "Plain", "components": [{"type": "Rendering.MeshRenderer"}]},
+    {"name": "Painted", "components": [{"type": "Rendering.MeshRenderer",
+      "fields": {"texture": "liveries/red", "damageIntensity": 0.25}}]}]})");
+  Load("scenes/s.json");
+  auto* plain = engine::FindGameObject("Plain")->GetComponent<engine::MeshRenderer>();
+  auto* painted = engine::FindGameObject("Painted")->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(plain->textureAddress(), "");
+  EXPECT_EQ(plain->damageIntensity(), 0.0f);
+  EXPECT_EQ(plain->drawnMaterial(), nullptr);  // reading makes no copy
+  EXPECT_EQ(painted->textureAddress(), "liveries/red");
+  EXPECT_EQ(painted->damageIntensity(), 0.25f);
+  EXPECT_EQ(painted->drawnMaterial()->mainTexture(), nullptr);  // an address only, nothing loaded
+}
+
 }  // namespace
