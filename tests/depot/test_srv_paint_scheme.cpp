@@ -5,6 +5,7 @@
 #include "../platform/engine_fixture.h"
 #include "depot/srv_paint_scheme.h"
 #include "platform/core/object.h"
+#include "platform/data/template_ref.h"
 #include "platform/media/asset_loader.h"
 #include "track/spline_railway_vehicle.h"
 
@@ -192,6 +193,22 @@ TEST_F(LiveryTest, SwitchedOffDuringALoadItStillServesTheNextRequest) {
   Frames(2);
   EXPECT_EQ(ShownTexture(), "liveries/green");
   EXPECT_EQ(engine::AssetLoader::HeldLoads(), 1);
+}
+
+TEST_F(LiveryTest, AVehiclePlacedDuringPlayWearsTheSchemeSetBeforeItsStart) {
+  LoadVehicle(false, 1);
+  Frames(2);
+  // As a builder places an owned vehicle: from its template, its scheme set
+  // before its start hook runs.
+  Write("templates/v.json", R"({"id": "V", "name": "Placed", "components": [
+    {"type": "Ostrevan.Kestrune.SRV_PaintScheme", "fields": {"meshRenderers": [{"ref": "V"}], "profiles": )" +
+                                std::string(kProfiles) + R"(}}, {"type": "Rendering.MeshRenderer"}]})");
+  engine::Template<SRV_PaintScheme> placed(engine::LoadTemplate("templates/v.json"));
+  SRV_PaintScheme* livery = engine::Instantiate(placed);
+  ASSERT_NE(livery, nullptr);
+  livery->selectedPaintScheme = 2;
+  Frames(2);
+  EXPECT_EQ(livery->GetComponent<engine::MeshRenderer>()->textureAddress(), "liveries/green");
 }
 
 TEST(DamageIntensity, FollowsTheCubeOfTheHealth) {
