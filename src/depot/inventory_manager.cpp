@@ -283,7 +283,7 @@ void InventoryManager::SelectSceneSRV(const SRVObject& _object) {
     wear->CalculateHealth();
   }
 
-  if (SRV_PaintScheme* livery = p->PaintScheme.get()) livery->selectedPaintScheme = _object.paintScheme();
+  if (SRV_PaintScheme* livery = p->PaintScheme.get()) livery->SetPaintScheme(_object.paintScheme());
   p->fuel = _object.fuel();
   if (p->motor) {
     if (EngineID* number = p->EngineID.get()) number->SetID(_object.designation());

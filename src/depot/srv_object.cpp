@@ -62,9 +62,7 @@ void SRVObject::Repaint(int index) const {
   auto* vehicle = object->GetComponent<SplineRailwayVehicle>();
   SRV_PaintScheme* livery = vehicle ? vehicle->PaintScheme.get() : nullptr;
   if (!livery) livery = object->GetComponent<SRV_PaintScheme>();
-  // Loading the livery's texture comes with the paint shop; the index is
-  // what it will load from.
-  if (livery) livery->selectedPaintScheme = index;
+  if (livery) livery->SetPaintScheme(index);
 }
 
 void SRVObject::SetPaintScheme(int _paintScheme) {

@@ -171,8 +171,9 @@ Report file:
   object path and text, inactive ones included, in creation order),
   "engine" (render settings, quality level, target frame rate, time scale,
   audio sources, virtual cameras with their poses, the live one and the
-  world cameras), "prefs" (the preference
-  store) and "log": the lines since the previous snapshot (the final state:
+  world cameras, renderers drawing a material instance with its texture and
+  damage value), "prefs" (the preference store) and "log": the lines since
+  the previous snapshot (the final state:
   since the last one), each with "time", "frame", "level", "message",
   "context" (as the component wrote it) and "source" (the context with the
   object's script name). References read {"ref": "Name#n/Child"}, as

@@ -20,6 +20,7 @@
 #include "platform/device/device.h"
 #include "platform/media/audio.h"
 #include "platform/media/camera.h"
+#include "platform/media/rendering.h"
 #include "platform/media/camera_rig.h"
 #include "platform/media/quality.h"
 #include "platform/media/render_settings.h"
@@ -199,6 +200,20 @@ ordered_json EngineState() {
                      {"pitch", FloatToJson(a->pitch)},
                      {"playing", a->isPlaying()}});
   s["audio"] = std::move(audio);
+  // Renderers drawing a material instance the game made (a livery, a
+  // shaded body): what the player would see of it.
+  ordered_json renderers = ordered_json::array();
+  for (const MeshRenderer* r : FindObjectsOfType<MeshRenderer>(true)) {
+    const Material* m = r->drawnMaterial();
+    if (!m) continue;
+    renderers.push_back({{"object", ReportName(r->gameObject())},
+                         {"material", m->name},
+                         {"texture", m->mainTextureAddress.empty() ? ordered_json() : ordered_json(m->mainTextureAddress.address)},
+                         {"_DamageIntensity", m->HasProperty("_DamageIntensity")
+                                                  ? ordered_json(FloatToJson(m->GetFloat("_DamageIntensity")))
+                                                  : ordered_json()}});
+  }
+  s["renderers"] = std::move(renderers);
   const VirtualCamera* live = VirtualCamera::Live();
   ordered_json cameras = ordered_json::array();
   for (const VirtualCamera* c : FindObjectsOfType<VirtualCamera>(true))

@@ -68,4 +68,18 @@ inline int WaitForChild(pid_t pid) {
   return status;
 }
 
+// Reads a pipe to its end and returns how many bytes came: a child that
+// writes one byte per completed step tells the parent how far it got.
+inline int ReadAll(int fd) {
+  int n = 0;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0)
+      n += static_cast<int>(got);
+    else if (got == 0 || errno != EINTR)
+      return n;
+  }
+}
+
 }  // namespace engine::testing
