@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "depot/depot_hooks.h"
 #include "driving/cameras_manager.h"
 #include "driving/locomotive_lights_ui.h"
 #include "driving/train_horn.h"
@@ -69,6 +70,11 @@ void SplineTrainsInput::Awake() {
   TrackHooks::regroupedControls.Install(this, [this] { CheckEngine(); });
   TrackHooks::handOverControls.Install(this, [this](SplineRailwayVehicle* loco) { SetupLoco(loco); });
   FreightHooks::drivenLocomotive.Install(this, [this] { return targetLocomotive.get(); });
+  // The depot's preview on show is the target, idle, so the cab view shows it.
+  DepotHooks::idleDrivingTarget.Install(this, [this](SplineRailwayVehicle* preview) {
+    targetLocomotive = preview;
+    SetEnabled(false);
+  });
 }
 
 void SplineTrainsInput::Start() {
