@@ -18,11 +18,7 @@ void LocoHorn::SetHorn(int _id) {
 }
 
 void LocoHorn::LoadClip(int index) {
-  engine::AudioSource* source = hornSFX.get();
-  if (!source) return;
-  source->Stop();
-  if (index < 0 || static_cast<size_t>(index) >= hornList.size()) return;
-  source->clip = hornList[static_cast<size_t>(index)].audioClip;
+  if (engine::AudioSource* source = hornSFX.get()) ::TrainHorn::LoadHornClip(*source, hornList, index);
 }
 
 }  // namespace Ostrevan::Kestrune

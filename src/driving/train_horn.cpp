@@ -71,9 +71,12 @@ void TrainHorn::SetHorn(int _id) {
 
 void TrainHorn::PlayHorn(int index) {
   engine::AudioSource* loop = hornLoop.get();
-  if (!loop) return;
-  loop->Stop();
-  if (index < 0 || static_cast<size_t>(index) >= hornList.size()) return;
-  loop->clip = hornList[static_cast<size_t>(index)].audioClip;
-  loop->Play();
+  if (loop && LoadHornClip(*loop, hornList, index)) loop->Play();
+}
+
+bool TrainHorn::LoadHornClip(engine::AudioSource& source, const std::vector<Horn>& horns, int index) {
+  source.Stop();
+  if (index < 0 || static_cast<size_t>(index) >= horns.size()) return false;
+  source.clip = horns[static_cast<size_t>(index)].audioClip;
+  return true;
 }

@@ -60,6 +60,13 @@ class TrainHorn : public engine::Component {
   // Stops the loop and, for a listed horn, starts it again with its clip.
   void PlayHorn(int index);
 
+ public:
+  // Stops `source` and gives it the clip of horn `index` of `horns`; false
+  // (the clip left as it was) for an index outside the list.
+  static bool LoadHornClip(engine::AudioSource& source, const std::vector<Horn>& horns, int index);
+
+ private:
+
   float refPitch = 0;  // 1/s: the pitch smoothing's current rate of change
   float refVolume = 0;  // 1/s: the volume smoothing's current rate of change
   mutable std::string hornKeyCache_;  // no unit: cache of HornChoiceKey for hornKeyCacheID_

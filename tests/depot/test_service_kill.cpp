@@ -123,40 +123,22 @@ int ExpectWholeServices(const Services& s) {
   return repairs + refuels;
 }
 
-int ReadAll(int fd) {
-  int n = 0;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got > 0)
-      n += static_cast<int>(got);
-    else if (got == 0 || errno != EINTR)
-      return n;
-  }
-}
-
 TEST_F(KilledServices, TheStoreHoldsExactlyTheServicesThatWerePaid) {
   constexpr int kKills = 24;
   int servicesSeen = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     Fresh();
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = StartServices(ready[1], done[1], [] {});
-    ::close(ready[1]);
-    ::close(done[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::usleep(static_cast<useconds_t>((kill * 7919) % 60000));
-    ::kill(child, SIGKILL);
-    const int status = engine::testing::WaitForChild(child);
-    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    const int completed = ReadAll(done[0]);
-    ::close(ready[0]);
-    ::close(done[0]);
+    const auto run = engine::testing::RunSteppedChild(
+        [&](int ready, int done) { return StartServices(ready, done, [] {}); },
+        [kill](pid_t child) {
+          ::usleep(static_cast<useconds_t>((kill * 7919) % 60000));
+          ::kill(child, SIGKILL);
+        });
+    ASSERT_TRUE(run.ready);
+    const bool finished = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+    ASSERT_TRUE(finished || (WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)) << run.status;
+    const int completed = run.completed;
 
     // k services reached the disk: those that completed, and perhaps the
     // next one, killed after its flush but before it said so.
@@ -175,25 +157,20 @@ TEST_F(KilledServices, AKillInTheBalanceEventLosesTheWholeService) {
   for (int victim = 1; victim <= 4; ++victim) {
     SCOPED_TRACE("service " + std::to_string(victim));
     Fresh();
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = StartServices(ready[1], done[1], [victim] {
-      static int payments = 0;
-      InGameFinancialsManager::BankBalance();  // loaded now, so that only payments raise the event
-      InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
-        if (++payments == victim) ::kill(::getpid(), SIGKILL);
-      });
-    });
-    ::close(ready[1]);
-    ::close(done[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    const int status = engine::testing::WaitForChild(child);
-    const int completed = ReadAll(done[0]);
-    ::close(ready[0]);
-    ::close(done[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const auto run = engine::testing::RunSteppedChild(
+        [&](int ready, int done) {
+          return StartServices(ready, done, [victim] {
+            static int payments = 0;
+            InGameFinancialsManager::BankBalance();  // loaded now, so that only payments raise the event
+            InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
+              if (++payments == victim) ::kill(::getpid(), SIGKILL);
+            });
+          });
+        },
+        [](pid_t) {});
+    ASSERT_TRUE(run.ready);
+    ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
+    const int completed = run.completed;
     EXPECT_EQ(completed, victim - 1);
     EXPECT_EQ(ExpectWholeServices(Read()), victim - 1);
   }
