@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/audio.h"
 #include "platform/store/prefs.h"
+#include "runner/allocation_counter.h"
 
 namespace {
 
@@ -121,6 +122,21 @@ TEST_F(TrainHornTest, HoldingFadesTheHornInAndReleasingFadesItOut) {
   EXPECT_LT(loop_->volume, 0.01f);
   EXPECT_NEAR(loop_->pitch, 0.8f, 0.01f);
   EXPECT_TRUE(loop_->isPlaying());  // the loop plays on, silent
+}
+
+TEST_F(TrainHornTest, AHornsFrameAndItsStoredChoiceAllocateNothing) {
+  LoadLoco();
+  Frames(1);
+  horn_->On = true;
+  horn_->SelectedHorn();  // the choice's key is built once
+  const long before = runnertest::Allocations();
+  int chosen = 0;
+  for (int i = 0; i < 100; ++i) {
+    horn_->Update();
+    chosen += horn_->SelectedHorn();
+  }
+  EXPECT_EQ(runnertest::Allocations() - before, 0);
+  EXPECT_EQ(chosen, 100);
 }
 
 TEST_F(TrainHornTest, LocoHornLoadsTheStoredClipWithoutPlayingIt) {
