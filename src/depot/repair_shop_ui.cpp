@@ -109,14 +109,12 @@ void RepairShopUI::Target(SplineRailwayVehicle* vehicle) {
   targetVehicle = vehicle;
   targetHealthSystem = vehicle ? vehicle->ref_healthSystem.get() : nullptr;
   loadedFor_ = vehicle ? vehicle->uniqePrefID : std::string();
-  if (SRV_HealthSystem* wear = targetHealthSystem.get()) {
-    wear->LoadHealthData();
-    UpdateHealthInfo();
-    ShadeDamage();
-  } else {
-    // No repair button of a vehicle shown before may remain.
-    UpdateHealthInfo();
-  }
+  SRV_HealthSystem* wear = targetHealthSystem.get();
+  if (wear) wear->LoadHealthData();
+  // Rebuilt without a wear model too: no repair button of a vehicle shown
+  // before may remain.
+  UpdateHealthInfo();
+  if (wear) ShadeDamage();
   Fuel_LoadInfo();
 }
 
