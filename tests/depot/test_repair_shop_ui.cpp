@@ -303,5 +303,20 @@ TEST_F(RepairDepotTest, AVehicleWithoutWearLeavesNoRowOfTheVehicleShownBefore) {
   EXPECT_TRUE(RefuelShown());
 }
 
+TEST_F(RepairDepotTest, ARailcarWithoutATankIsFilledAtNoCost) {
+  LoadService();
+  depot_->sceneSRVs[1]->fuelTankCapacity = 0;  // the hopper's model carries no fuel
+  depot_->currentSRV = 2;
+  Panel()->LoadCurrentSRV();
+  EXPECT_EQ(FuelInfo(), "Fuel Tank Capacity: 0.00 liters\nCurrent Amount: 0.00 liters (00.0%)");
+  EXPECT_EQ(FuelPrice(), "0.00");
+  EXPECT_TRUE(RefuelShown());
+  Panel()->Fuel_Refuel();
+  EXPECT_EQ(Balance(), 400000);
+  EXPECT_EQ(FuelTotal(), 0);
+  EXPECT_FLOAT_EQ(Fuel("Hopr0001"), 1.0f);
+  EXPECT_FALSE(RefuelShown());
+}
+
 }  // namespace
 }  // namespace Ostrevan::Kestrune::testing
