@@ -109,13 +109,15 @@ bool InventorySystem::SetAllSRVObjectsAndFlush(const std::vector<SRVObject>& _sr
 }
 
 void InventorySystem::SetInitialSRVs() {
+  std::vector<std::string> issued;  // no unit: the ids of this batch so far
   for (SRVObject& entry : initialVehicles) {
     const SplineRailwayVehicle* model = entry.prefab.get();
     if (!model) {
       engine::Log::Error("An initial vehicle of the catalogue has no template; it is left out", this);
       continue;
     }
-    entry.uniqePrefID = GetUniqePrefID();
+    entry.uniqePrefID = GetUniqePrefID(issued);
+    issued.push_back(entry.uniqePrefID);
     if (model->motor) {
       entry.fuel(1);
       entry.designation("1");
@@ -124,14 +126,17 @@ void InventorySystem::SetInitialSRVs() {
   }
 }
 
-std::string InventorySystem::GetUniqePrefID() {
-  // Drawn against the list as it stands, which every vehicle made so far
-  // in a batch (a first start) has already joined.
+std::string InventorySystem::GetUniqePrefID() { return GetUniqePrefID({}); }
+
+std::string InventorySystem::GetUniqePrefID(const std::vector<std::string>& issued) {
+  // Drawn against the owned list and the batch: a vehicle of the batch
+  // whose file write failed never joined the list, yet its id is in use.
   const auto& owned = InventoryDataStorage::GetSRVObjectReference(false);
   std::string id(kIdLength, ' ');
   do {
     for (char& c : id) c = kIdAlphabet[engine::Random::Range(0, kIdAlphabetSize)];
-  } while (std::any_of(owned.begin(), owned.end(), [&](const auto& r) { return r.uniqePrefID == id; }));
+  } while (std::any_of(owned.begin(), owned.end(), [&](const auto& r) { return r.uniqePrefID == id; }) ||
+           std::find(issued.begin(), issued.end(), id) != issued.end());
   return id;
 }
 

@@ -50,8 +50,10 @@ class InventorySystem : public engine::Component {
   bool SetAllSRVObjectsAndFlush(const std::vector<SRVObject>& _srvObjects);
 
   // A new vehicle id: 8 characters of A-Z, a-z, 0-9, none that an owned
-  // vehicle has.
+  // vehicle has nor one of `issued` (ids given out earlier in the same
+  // batch that may not have joined the owned list yet).
   static std::string GetUniqePrefID();
+  static std::string GetUniqePrefID(const std::vector<std::string>& issued);
 };
 
 }  // namespace Ostrevan::Kestrune

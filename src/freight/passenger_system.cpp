@@ -6,8 +6,9 @@
 engine::Ref<PassengerSystem> PassengerSystem::Instance;
 
 ENGINE_REGISTER(PassengerSystem) {
-  t.Field("isActive", &PassengerSystem::isActive);
+  t.Field("objUIAskToSetup", &PassengerSystem::objUIAskToSetup).Field("isActive", &PassengerSystem::isActive);
   t.Method("CheckTrain", &PassengerSystem::CheckTrain);
+  t.Method("AskToSetupTrain", &PassengerSystem::AskToSetupTrain);
 }
 
 void PassengerSystem::Awake() {
@@ -20,3 +21,8 @@ void PassengerSystem::Awake() {
 }
 
 void PassengerSystem::CheckTrain() { ++trainChecks; }
+
+void PassengerSystem::AskToSetupTrain() {
+  ++asks;
+  if (engine::GameObject* offer = objUIAskToSetup.get()) offer->SetActive(true);
+}

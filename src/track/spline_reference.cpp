@@ -28,8 +28,14 @@ ENGINE_REGISTER(SplineReference) {
 void SplineReference::Awake() { CalculateLength(); }
 
 void SplineReference::Start() {
-  if (trainBuilderPos != 0 && TrackHooks::registerTrainBuilderIcon)
-    TrackHooks::registerTrainBuilderIcon(this, trainBuilderPos);
+  if (trainBuilderPos == 0 || !TrackHooks::registerTrainBuilderIcon) return;
+  // A section without length has no place for the icon (its position is a
+  // fraction of the length) and no room for a train.
+  if (Length == 0) {
+    engine::Log::Warning("Track section has a builder position but no length; it gets no builder icon", this);
+    return;
+  }
+  TrackHooks::registerTrainBuilderIcon(this, trainBuilderPos);
 }
 
 float SplineReference::CalculateLength() {

@@ -23,6 +23,15 @@ ENGINE_REGISTER(SplineTrainSpawner) {
   t.Method("Spawn", &SplineTrainSpawner::Spawn);
 }
 
+SplineRailwayVehicle* ChooseLocomotiveToDrive(const std::vector<SplineRailwayVehicle*>& train) {
+  if (train.empty()) return nullptr;
+  if (train.front()->motor) return train.front();
+  if (train.back()->motor) return train.back();
+  for (SplineRailwayVehicle* v : train)
+    if (v->motor) return v;
+  return nullptr;
+}
+
 void SplineTrainSpawner::Start() {
   if (spawnOnStart) Spawn();
 }
@@ -75,19 +84,8 @@ void SplineTrainSpawner::Spawn() {
     SplineTrainsManager::MissingToldOf();
   }
 
-  if (!activateControls || spawned.empty()) return;
-  SplineRailwayVehicle* chosen = nullptr;
-  if (spawned.front()->motor) {
-    chosen = spawned.front();
-  } else if (spawned.back()->motor) {
-    chosen = spawned.back();
-  } else {
-    for (SplineRailwayVehicle* v : spawned)
-      if (v->motor) {
-        chosen = v;
-        break;
-      }
-  }
+  if (!activateControls) return;
+  SplineRailwayVehicle* chosen = ChooseLocomotiveToDrive(spawned);
   if (!chosen) return;
   if (TrackHooks::handOverControls)
     TrackHooks::handOverControls(chosen);

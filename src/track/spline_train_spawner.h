@@ -11,6 +11,11 @@ namespace Ostrevan::Kestrune {
 class SplineReference;
 class SplineRailwayVehicle;
 
+// The locomotive a newly placed train hands the controls to: its first
+// vehicle when that is a locomotive, else its last when that is one, else
+// its first locomotive; none for a train without one.
+SplineRailwayVehicle* ChooseLocomotiveToDrive(const std::vector<SplineRailwayVehicle*>& train);
+
 class SplineTrainSpawner : public engine::Component {
   ENGINE_COMPONENT(SplineTrainSpawner, engine::Component, "Ostrevan.Kestrune.SplineTrainSpawner")
  public:

@@ -8,6 +8,7 @@
 #include "depot/fleet_fixture.h"
 #include "depot/srv_object.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/data/scene.h"
 
 using namespace Ostrevan::Kestrune;
@@ -110,6 +111,20 @@ TEST_F(FleetTest, NewIdsAvoidEveryOwnedId) {
     EXPECT_TRUE(IsVehicleId(id)) << id;
     EXPECT_EQ(owned.count(id), 0u) << id;
   }
+}
+
+// Ids given out earlier in a batch count as taken even before their
+// vehicles join the owned list: the same draw twice gives two ids.
+TEST_F(FleetTest, ANewIdAvoidsTheIdsIssuedInItsBatch) {
+  WriteFile(Fleet({}, 0, 0));
+  engine::Random::InitState(7);
+  const std::string first = InventorySystem::GetUniqePrefID();
+  engine::Random::InitState(7);
+  EXPECT_EQ(InventorySystem::GetUniqePrefID(), first);
+  engine::Random::InitState(7);
+  const std::string second = InventorySystem::GetUniqePrefID({first});
+  EXPECT_TRUE(IsVehicleId(second)) << second;
+  EXPECT_NE(second, first);
 }
 
 }  // namespace

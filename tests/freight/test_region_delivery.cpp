@@ -25,7 +25,7 @@ TEST_F(RegionDelivery, TheBalanceAndTheStatisticAreTheTonsDelivered) {
   const std::string report = root_ + "/report.json";
   std::ostringstream out, err;
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "400", "--seed", "1", "--script",
+                                        "--seconds", "500", "--seed", "1", "--script",
                                         kData + "/scripts/region.json", "--report", report,
                                         "--device", "region=GB"},
                                        out, err);
@@ -49,8 +49,10 @@ TEST_F(RegionDelivery, TheBalanceAndTheStatisticAreTheTonsDelivered) {
       paid += std::stoi(std::regex_replace(m[2].str(), std::regex(","), ""));
     }
   }
-  EXPECT_EQ(cards, 2);
-  EXPECT_EQ(tons, 2 * 70);  // two hoppers of 70 t, each full at the mine
+  // The spawned train's two hoppers, then the two of the train the player
+  // builds from the owned fleet: 70 t each, full at the mine.
+  EXPECT_EQ(cards, 4);
+  EXPECT_EQ(tons, 4 * 70);
   EXPECT_EQ(paid, tons * 100);
 
   const json& prefs = r["final"]["prefs"];

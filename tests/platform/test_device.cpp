@@ -36,6 +36,11 @@ TEST(DeviceTest, SettingsByNameChangeOnlyWhatTheyName) {
       {"screen-width", "99999999999", false, nullptr},
       {"refresh-rate", "120", true, [](const DeviceInfo& d) { return d.refreshRate == 120; }},
       {"refresh-rate", "-60", false, nullptr},
+      {"refresh-rate", "60000/1001", true,
+       [](const DeviceInfo& d) { return d.refreshRate == 60000 && d.refreshRateDenominator == 1001; }},
+      {"refresh-rate", "60/0", false, nullptr},
+      {"refresh-rate", "60/", false, nullptr},
+      {"refresh-rate", "/2", false, nullptr},
       {"quality-level", "0", true, [](const DeviceInfo& d) { return d.qualityLevel == 0; }},
       {"quality-level", "5", true, [](const DeviceInfo& d) { return d.qualityLevel == 5; }},
       {"quality-level", "6", false, nullptr},
@@ -61,6 +66,7 @@ TEST(DeviceTest, SettingsByNameChangeOnlyWhatTheyName) {
       EXPECT_EQ(d.screenWidth, defaults.screenWidth);
       EXPECT_EQ(d.screenHeight, defaults.screenHeight);
       EXPECT_EQ(d.refreshRate, defaults.refreshRate);
+      EXPECT_EQ(d.refreshRateDenominator, defaults.refreshRateDenominator);
       EXPECT_EQ(d.qualityLevel, defaults.qualityLevel);
     }
   }

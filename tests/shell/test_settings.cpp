@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../platform/engine_fixture.h"
+#include "prefs_on_disk.h"
 #include "platform/device/device.h"
 #include "platform/media/camera_rig.h"
 #include "platform/media/quality.h"
@@ -40,20 +41,7 @@ class Settings : public enginetest::EngineTest {
   }
 
   // The value of a key as the database file holds it: what survives a kill.
-  std::optional<std::string> OnDisk(const std::string& key) const {
-    sqlite3* db = nullptr;
-    std::optional<std::string> value;
-    if (sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      }
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-  }
+  std::optional<std::string> OnDisk(const std::string& key) const { return shelltest::PrefOnDisk(dbPath_, key); }
 
   static engine::VirtualCamera* Camera(const std::string& name, engine::Transform* parent = nullptr) {
     return engine::CreateGameObject(name, parent)->AddComponent<engine::VirtualCamera>();

@@ -56,14 +56,15 @@ TEST_P(RegionDemo, ReachesItsEndWithAFewPercentMoreOrLessPowerDragOrWear) {
 
   std::ostringstream out, err;
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "420", "--seed", "1", "--script", file, "--report", report},
+                                        "--seconds", "500", "--seed", "1", "--script", file, "--report", report},
                                        out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(err.str(), "");  // no action was left waiting
 
   // The story's steps, in its order: onto the siding, coupled gently onto
-  // the siding cars, the decoupler tapped, parted, pulled away and
-  // derailed on the curve taken too fast.
+  // the siding cars, the decoupler tapped, parted, pulled away, a train
+  // built from the owned fleet and its hoppers delivered, and derailed on
+  // the curve taken too fast.
   const char* steps[] = {
       "The HUD's limit goes up to 55 km/h",
       "Train Coupling F",
@@ -71,6 +72,8 @@ TEST_P(RegionDemo, ReachesItsEndWithAFewPercentMoreOrLessPowerDragOrWear) {
       " s: coupler Diesel Locomotive/Coupler F",
       " s: srv_F none, srv_B Siding Car 2",
       "Brake off, reverser back, notch 8",
+      "Build: the owned vehicles",
+      "The second hopper is empty too (150 t)",
       "Derailed By Too Fast On Curve",
       " s: text \"Too Fast On Curve\"",
       "End of the demo.",
@@ -79,8 +82,12 @@ TEST_P(RegionDemo, ReachesItsEndWithAFewPercentMoreOrLessPowerDragOrWear) {
   ASSERT_TRUE(bytes);
   const json final = json::parse(*bytes)["final"];
   const json& log = final["log"];
+  // The first object of that name: the one built later from the owned
+  // fleet has the same name and its own, fresh health.
+  bool seen = false;
   for (const json& o : final["objects"]) {
-    if (o["path"] != "Diesel Locomotive") continue;
+    if (o["path"] != "Diesel Locomotive" || seen) continue;
+    seen = true;
     for (const json& comp : o["components"]) {
       // It ran with the wear it was given: a fresh locomotive ends the demo
       // with over 0.99 of its power.

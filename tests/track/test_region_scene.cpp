@@ -680,7 +680,7 @@ namespace {
 TEST_F(RegionScene, TheDemoEndsWithTheTrainDerailedOnTheCurveTakenTooFast) {
   std::ostringstream out, err;
   const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "420", "--seed", "1", "--script", kData + "/scripts/region.json"},
+                                        "--seconds", "500", "--seed", "1", "--script", kData + "/scripts/region.json"},
                                        out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(err.str(), "");
@@ -692,7 +692,8 @@ TEST_F(RegionScene, TheDemoEndsWithTheTrainDerailedOnTheCurveTakenTooFast) {
     EXPECT_FALSE(v->enabled());
     EXPECT_FALSE(SplineTrainsManager::instance->GetTrain(v));
   }
-  for (const char* name : {"Siding Car 1", "Siding Car 2", "Shunter"}) {
+  // The train built from the owned fleet stands on the east straight.
+  for (const char* name : {"Siding Car 1", "Siding Car 2", "Shunter", "Diesel Locomotive#2", "Hopper#3", "Hopper#4"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(engine::runner::FindObject(name)->GetComponent<SplineRailwayVehicle>()->TrainDerailer->Derailed);
   }

@@ -68,7 +68,7 @@ TEST_F(RegionSeeing, TheDemosPictureAndTraceShowTheWholeRun) {
   const std::string picture = root_ + "/demo.svg", trace = root_ + "/demo.csv", report = root_ + "/report.json";
   std::ostringstream out, err;
   const int code = engine::runner::Run({"--data-root",   kData,  "--data-dir",     root_ + "/user",
-                                        "--scene",       "1",    "--seconds",      "330",
+                                        "--scene",       "1",    "--seconds",      "500",
                                         "--seed",        "1",    "--script",       kData + "/scripts/region.json",
                                         "--report",      report, "--picture",      picture,
                                         "--trace",       trace,  "--trace-fields", "velocity,fuel,health",
@@ -83,7 +83,8 @@ TEST_F(RegionSeeing, TheDemosPictureAndTraceShowTheWholeRun) {
       if (c["type"] == "Ostrevan.Kestrune.SplineRailwayVehicle") vehicleNames.push_back(o["path"]);
     }
   ASSERT_EQ(sectionPaths.size(), 10u);
-  ASSERT_EQ(vehicleNames.size(), 9u);
+  // Nine placed by the scene and its spawner, three built from the owned fleet.
+  ASSERT_EQ(vehicleNames.size(), 12u);
 
   auto svg = engine::Files::ReadAllBytes(picture);
   ASSERT_TRUE(svg);
@@ -134,12 +135,18 @@ TEST_F(RegionSeeing, TheDemosPictureAndTraceShowTheWholeRun) {
     const size_t a = line.find(','), b = line.find(',', a + 1);
     times[line.substr(a + 1, b - a - 1)].push_back(std::stod(line.substr(0, a)));
   }
-  EXPECT_EQ(times.size(), 9u);
+  EXPECT_EQ(times.size(), 12u);
   for (auto& [name, list] : times) {
     ASSERT_FALSE(list.empty());
-    EXPECT_LE(list.front(), 0.5) << name;
+    // The built train's vehicles from the sample after they are built.
+    const bool built = name == "Diesel Locomotive#2" || name == "Hopper#3" || name == "Hopper#4";
+    if (built) {
+      EXPECT_GT(list.front(), 100) << name;
+    } else {
+      EXPECT_LE(list.front(), 0.5) << name;
+    }
     for (size_t i = 1; i < list.size(); ++i) EXPECT_DOUBLE_EQ(list[i] - list[i - 1], 0.5) << name;
-    EXPECT_EQ(list.back(), 330) << name;
+    EXPECT_EQ(list.back(), 500) << name;
   }
 }
 

@@ -196,6 +196,22 @@ TEST_F(Sections, BuilderIconOnlyForABuilderPosition) {
   }
 }
 
+// A section without length has nowhere to put the icon (its place is a
+// fraction of the length) and no room for a train: it is left out, once
+// said.
+TEST_F(Sections, ABuilderSectionWithoutLengthGetsNoIcon) {
+  auto* icons = engine::CreateGameObject("Icons")->AddComponent<UI3DIconsManager>();
+  SplineReference* section = Section("Builder Track", 0);
+  ASSERT_EQ(section->Length, 0);
+  section->trainBuilderPos = 20;
+  log_->Clear();
+  Frames(1);
+  EXPECT_TRUE(icons->allIcons.empty());
+  ASSERT_EQ(log_->entries.size(), 1u);
+  EXPECT_EQ(log_->entries[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log_->entries[0].context, "Builder Track (Ostrevan.Kestrune.SplineReference)");
+}
+
 TEST_F(Sections, BuilderPositionWithoutAnIconRegistryIsQuiet) {
   SplineReference* section = Section("Builder Track", 100);
   section->trainBuilderPos = 20;

@@ -52,6 +52,11 @@ DeviceInfo& Device() {
   return device;
 }
 
+double RefreshRateHz(const DeviceInfo& device) {
+  if (device.refreshRateDenominator == 0) return 0;
+  return static_cast<double>(device.refreshRate) / device.refreshRateDenominator;
+}
+
 bool SetDeviceSetting(std::string_view key, std::string_view value, std::string* error) {
   DeviceInfo& device = Device();
   std::string quoted;
@@ -79,10 +84,22 @@ bool SetDeviceSetting(std::string_view key, std::string_view value, std::string*
     return Fail(error, "platform must be editor, desktop, android or ios, not " + quoted);
   }
 
+  if (key == "refresh-rate") {
+    const size_t slash = value.find('/');
+    auto numerator = ParseInt(value.substr(0, slash));
+    auto denominator = slash == std::string_view::npos ? std::optional<int>(1) : ParseInt(value.substr(slash + 1));
+    if (!numerator || !denominator)
+      return Fail(error, "refresh-rate must be a whole number or a ratio N/D, not " + quoted);
+    if (*numerator <= 0 || *denominator <= 0)
+      return Fail(error, "refresh-rate must be greater than 0, not " + quoted);
+    device.refreshRate = *numerator;
+    device.refreshRateDenominator = *denominator;
+    return true;
+  }
+
   int* target = nullptr;
   if (key == "screen-width") target = &device.screenWidth;
   if (key == "screen-height") target = &device.screenHeight;
-  if (key == "refresh-rate") target = &device.refreshRate;
   if (key == "quality-level") target = &device.qualityLevel;
   if (!target) {
     return Fail(error, "unknown device setting \"" + std::string(key) +

@@ -19,7 +19,10 @@ struct DeviceInfo {
   PlatformKind platform = PlatformKind::Android;  // no unit
   int screenWidth = 1920;  // pixels
   int screenHeight = 1080;  // pixels
-  int refreshRate = 60;  // Hz
+  // The screen's refresh rate as the display reports it: a ratio,
+  // refreshRate / refreshRateDenominator Hz (60000 / 1001 for 59.94 Hz).
+  int refreshRate = 60;  // Hz when the denominator is 1; the ratio's numerator
+  int refreshRateDenominator = 1;  // no unit: the ratio's divisor; 0 when the display reports none
   std::vector<std::string> qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};  // no unit
   int qualityLevel = 3;  // no unit: index into qualityNames
   int targetFrameRate = -1;  // frames per second; -1: the platform's default rate
@@ -28,9 +31,14 @@ struct DeviceInfo {
 // The one device of this process; main thread only.
 DeviceInfo& Device();
 
+// The refresh rate the device reports, in Hz: refreshRate divided by
+// refreshRateDenominator; 0 for a zero divisor.
+double RefreshRateHz(const DeviceInfo& device);
+
 // Sets one value by name: "region" (two letters, stored upper case),
 // "version" (not empty), "platform" (editor|desktop|android|ios),
-// "screen-width", "screen-height", "refresh-rate" (whole numbers > 0) or
+// "screen-width", "screen-height" (whole numbers > 0), "refresh-rate" (a
+// whole number > 0, or a ratio N/D of two such, "60000/1001") or
 // "quality-level" (an index into qualityNames). On a bad name or value nothing
 // changes, false is returned and *error (when given) says why.
 bool SetDeviceSetting(std::string_view key, std::string_view value, std::string* error);
