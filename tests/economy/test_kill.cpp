@@ -103,43 +103,28 @@ int ExpectWholeDeliveries(const Books& before, const Books& after) {
   return k;
 }
 
-int ReadAll(int fd) {
-  int n = 0;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got > 0) n += static_cast<int>(got);
-    else if (got == 0 || errno != EINTR) return n;
-  }
-}
-
 TEST_F(KilledDeliveries, TheStoreHoldsExactlyTheDeliveriesThatCompleted) {
   constexpr int kKills = 40;
   int deliveriesSeen = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const Books before = Read();
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = StartDeliveries(ready[1], done[1], [] {});
-    ::close(ready[1]);
-    ::close(done[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    // Spread over the first deliveries, kill 0 before any has begun.
-    ::usleep(static_cast<useconds_t>((kill * 7919) % 100000));
-    ::kill(child, SIGKILL);
-    const int status = engine::testing::WaitForChild(child);
+    const auto run = engine::testing::RunSteppedChild(
+        [&](int ready, int done) { return StartDeliveries(ready, done, [] {}); },
+        [kill](pid_t child) {
+          // Spread over the first deliveries, kill 0 before any has begun.
+          ::usleep(static_cast<useconds_t>((kill * 7919) % 100000));
+          ::kill(child, SIGKILL);
+        });
+    ASSERT_TRUE(run.ready);
+    const int status = run.status;
     // A disk fast enough lets the child finish first: then all of it counts.
     const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    const int completed = ReadAll(done[0]);
+    const int completed = run.completed;
     if (finished) {
       EXPECT_EQ(completed, kDeliveries);
     }
-    ::close(ready[0]);
-    ::close(done[0]);
 
     // k deliveries reached the disk: those that completed, and perhaps the
     // next one, killed after its flush but before it said so.
@@ -161,30 +146,26 @@ TEST_F(KilledDeliveries, AKillBetweenTheCreditAndTheFlushLosesTheWholeDelivery) 
       SCOPED_TRACE(std::string(inFleetSave ? "fleet save" : "balance event") + " of delivery " +
                    std::to_string(victim));
       const Books before = Read();
-      int ready[2], done[2];
-      ASSERT_EQ(::pipe(ready), 0);
-      ASSERT_EQ(::pipe(done), 0);
-      const pid_t child = StartDeliveries(ready[1], done[1], [inFleetSave, victim] {
-        // Listeners are copied when called, so the count lives outside them.
-        static int payments = 0;
-        auto killOnVictim = [victim] {
-          if (++payments == victim) ::kill(::getpid(), SIGKILL);
-        };
-        if (inFleetSave)
-          Ostrevan::Kestrune::EconomyHooks::saveFleet.Install(InGameFinancials_Session::Instance.get(), killOnVictim);
-        else
-          InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"),
-                                                               [killOnVictim](int) { killOnVictim(); });
-      });
-      ::close(ready[1]);
-      ::close(done[1]);
-      char byte = 0;
-      ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-      const int status = engine::testing::WaitForChild(child);
-      const int completed = ReadAll(done[0]);
-      ::close(ready[0]);
-      ::close(done[0]);
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+      const auto run = engine::testing::RunSteppedChild(
+          [&](int ready, int done) {
+            return StartDeliveries(ready, done, [inFleetSave, victim] {
+              // Listeners are copied when called, so the count lives outside them.
+              static int payments = 0;
+              auto killOnVictim = [victim] {
+                if (++payments == victim) ::kill(::getpid(), SIGKILL);
+              };
+              if (inFleetSave)
+                Ostrevan::Kestrune::EconomyHooks::saveFleet.Install(InGameFinancials_Session::Instance.get(),
+                                                                    killOnVictim);
+              else
+                InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"),
+                                                                     [killOnVictim](int) { killOnVictim(); });
+            });
+          },
+          [](pid_t) {});
+      ASSERT_TRUE(run.ready);
+      ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
+      const int completed = run.completed;
       EXPECT_EQ(completed, victim - 1);
       EXPECT_EQ(ExpectWholeDeliveries(before, Read()), victim - 1);
     }

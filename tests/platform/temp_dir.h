@@ -60,16 +60,8 @@ inline std::string CharacterDevice(const TempDir& dir, const std::string& name) 
   return ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0 ? node : std::string();
 }
 
-inline int WaitForChild(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return status;
-}
-
-// Reads a pipe to its end and returns how many bytes came: a child that
-// writes one byte per completed step tells the parent how far it got.
+// Reads a pipe until its writers have closed it: the number of bytes read
+// (a child writes one byte per step it completed).
 inline int ReadAll(int fd) {
   int n = 0;
   char buffer[4096];
@@ -80,6 +72,48 @@ inline int ReadAll(int fd) {
     else if (got == 0 || errno != EINTR)
       return n;
   }
+}
+
+inline int WaitForChild(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+// What a child that reports its progress did before it ended: it writes
+// one byte on `ready` once it is set up, then one on `done` after each step.
+struct SteppedChild {
+  bool ready = false;  // no unit: it said it was set up
+  int status = -1;  // no unit: as waitpid gives it
+  int completed = 0;  // no unit: steps it said it completed
+};
+
+// start(ready, done) forks the child with the two pipes' write ends and
+// returns its pid; once the child is ready, whileRunning(pid) runs (a kill
+// at some moment, say); then the child is waited for and its steps counted.
+template <class Start, class WhileRunning>
+SteppedChild RunSteppedChild(Start start, WhileRunning whileRunning) {
+  SteppedChild result;
+  int ready[2], done[2];
+  if (::pipe(ready) != 0) return result;
+  if (::pipe(done) != 0) {
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return result;
+  }
+  const pid_t child = start(ready[1], done[1]);
+  ::close(ready[1]);
+  ::close(done[1]);
+  char byte = 0;
+  result.ready = ::read(ready[0], &byte, 1) == 1;
+  if (result.ready) whileRunning(child);
+  result.status = WaitForChild(child);
+  result.completed = ReadAll(done[0]);
+  ::close(ready[0]);
+  ::close(done[0]);
+  return result;
 }
 
 }  // namespace engine::testing
