@@ -1,11 +1,14 @@
 #include "economy/qvr_in_game_data_collector.h"
 
+#include "economy/region_name.h"
 #include "economy/saturating.h"
 #include "platform/data/reflect.h"
 #include "platform/store/prefs.h"
 
 ENGINE_REGISTER(QVR_InGameDataCollector) {
-  t.Field("regionName", &QVR_InGameDataCollector::regionName).Field("prefID", &QVR_InGameDataCollector::prefID);
+  t.Field("regionName", &QVR_InGameDataCollector::regionName)
+      .Check(Ostrevan::Kestrune::RegionNameValueProblem)
+      .Field("prefID", &QVR_InGameDataCollector::prefID);
   t.Method("CargoTransported", &QVR_InGameDataCollector::CargoTransported);
 }
 

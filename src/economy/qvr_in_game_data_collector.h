@@ -9,7 +9,7 @@
 class QVR_InGameDataCollector : public engine::Component {
   ENGINE_COMPONENT(QVR_InGameDataCollector, engine::Component, "QVR_InGameDataCollector")
  public:
-  std::string regionName;  // no unit: as the region's lobby button names it
+  std::string regionName;  // no unit: as the region's lobby button names it; letters, digits, blanks, underscores
   std::string prefID;  // no unit: the statistic's id within the region
 
   // "QVR_<regionName>_<prefID>".

@@ -197,6 +197,7 @@ ordered_json EngineState() {
                      {"pitch", FloatToJson(a->pitch)},
                      {"playing", a->isPlaying()}});
   s["audio"] = std::move(audio);
+  s["listenerVolume"] = FloatToJson(AudioListener::volume());
   const VirtualCamera* live = VirtualCamera::Live();
   ordered_json cameras = ordered_json::array();
   for (const VirtualCamera* c : FindObjectsOfType<VirtualCamera>(true))

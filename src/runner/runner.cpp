@@ -24,6 +24,7 @@
 #include "runner/quote.h"
 #include "runner/report.h"
 #include "runner/seeing.h"
+#include "runner/session.h"
 
 namespace fs = std::filesystem;
 
@@ -118,27 +119,28 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     Data::SetRoot(o.dataRoot);
   }
-  Script script;
-  if (!o.script.empty()) {
-    try {
-      script = ReadScript(o.script);
-    } catch (const ActionError& e) {
-      Message(err) << e.what() << "\n";
-      return 2;
-    }
+  Plan plan;
+  try {
+    plan = ReadPlan(o.script);
+  } catch (const ActionError& e) {
+    Message(err) << e.what() << "\n";
+    return 2;
   }
   const long long frames = o.FrameCount();
   const double lastFrameStart = static_cast<double>(frames - 1) / o.fps;
   // Chains start in time order, so every action from the first late start on
-  // is left out.
-  auto late = std::find_if(script.actions.begin(), script.actions.end(), [&](const Action& a) {
-    return frames == 0 || (a.timing == Action::Timing::At && !IsDue(a.at, lastFrameStart));
-  });
-  if (late != script.actions.end()) {
-    auto count = script.actions.end() - late;
-    Message(err) << "warning: " << late->where << (count > 1 ? " and " + std::to_string(count - 1) + " more" : "")
-                 << ": after the last frame of the run; not run\n";
-  }
+  // is left out. Only the first visit's times count from the run's start.
+  if (!plan.visits.empty())
+    for (const Script& script : plan.visits.front().scripts) {
+      auto late = std::find_if(script.actions.begin(), script.actions.end(), [&](const Action& a) {
+        return frames == 0 || (a.timing == Action::Timing::At && !IsDue(a.at, lastFrameStart));
+      });
+      if (late != script.actions.end()) {
+        auto count = script.actions.end() - late;
+        Message(err) << "warning: " << late->where << (count > 1 ? " and " + std::to_string(count - 1) + " more" : "")
+                     << ": after the last frame of the run; not run\n";
+      }
+    }
 
   // The trace, the picture and the progress line: their files are checked
   // before anything loads, so a bad one leaves nothing behind.
@@ -182,7 +184,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   // The waits' objects and fields are checked before anything is written;
   // those a start hook creates, after the first frame.
-  ScriptPlayer player(script);
+  SessionPlayer player(plan);
+  try {
+    player.Begin(0);
+  } catch (const ActionError& e) {
+    Message(err) << e.what() << "\n";
+    return 2;
+  }
   auto checkWaits = [&](bool final) {
     try {
       player.CheckWaits(final);
@@ -226,6 +234,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
   const float frameTime = static_cast<float>(1.0 / o.fps);
   long long frame = 0;
+  long long visitFrame = 0;  // the first frame of the current visit
   if (!takeSnapshots(0)) return 1;
   for (; frame < frames; ++frame) {
     const double now = static_cast<double>(frame) / o.fps;
@@ -254,7 +263,26 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return stop("frame " + std::to_string(frame + 1) + ": " + e.what());
     }
     watchers.AfterFrame(static_cast<double>(frame + 1) / o.fps);
-    if (frame == 0 && player.WaitsUnchecked() && !checkWaits(true)) return 2;
+    if (frame == visitFrame && player.WaitsUnchecked()) {
+      if (frame == 0 && !checkWaits(true)) return 2;
+      if (frame > 0) try {
+          player.CheckWaits(true);
+        } catch (const ActionError& e) {
+          return stop(e.what());
+        }
+    }
+    // A scene load ends the visit: the next one starts with the next frame.
+    std::vector<std::string> warnings;
+    try {
+      if (player.AfterFrame(static_cast<double>(frame + 1) / o.fps, warnings)) {
+        visitFrame = frame + 1;
+        player.CheckWaits(false);
+      }
+    } catch (const ActionError& e) {
+      for (const std::string& w : warnings) Message(err) << "warning: " << w << "\n";
+      return stop(e.what());
+    }
+    for (const std::string& w : warnings) Message(err) << "warning: " << w << "\n";
     if (!takeSnapshots(static_cast<double>(frame + 1) / o.fps)) return 1;
   }
 

@@ -5,7 +5,8 @@
 // command line; Main is the whole program, callable in-process by tests.
 //
 // The public header: the action table (runner/actions.h), the object lookup
-// (runner/object_lookup.h), scripts (runner/script.h) and the program.
+// (runner/object_lookup.h), scripts (runner/script.h), sessions across
+// scene loads (runner/session.h) and the program.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "runner/actions.h"
 #include "runner/object_lookup.h"
 #include "runner/script.h"
+#include "runner/session.h"
 
 namespace engine::runner {
 

@@ -287,6 +287,12 @@ std::string PlacesTried(const std::string& file) {
 }  // namespace
 
 Script ReadScript(const std::string& file) {
+  std::vector<int> lines;
+  nlohmann::json data = ReadScriptJson(file, &lines);
+  return ParseScript(data, file, lines);
+}
+
+nlohmann::json ReadScriptJson(const std::string& file, std::vector<int>* lines) {
   std::string path = file;
   if (!Files::Exists(path) && fs::path(file).is_relative() && Files::Exists(Data::Resolve(file)))
     path = Data::Resolve(file);
@@ -308,7 +314,8 @@ Script ReadScript(const std::string& file) {
   } catch (const nlohmann::json::exception& e) {  // parse_error, or out_of_range for 1e310
     throw ActionError(file + ": not valid JSON: " + e.what());
   }
-  return ParseScript(data, file, ActionLines(*bytes));
+  if (lines) *lines = ActionLines(*bytes);
+  return data;
 }
 
 // ---- playing ----
@@ -456,7 +463,7 @@ const Action* ScriptPlayer::NextDue(double now) {
   return nullptr;
 }
 
-std::vector<std::string> ScriptPlayer::Unfinished() const {
+std::vector<std::string> ScriptPlayer::Unfinished(const std::string& when) const {
   std::vector<std::string> left;
   for (const Chain& c : chains_) {
     if (!c.started || c.next >= c.end) continue;
@@ -464,7 +471,7 @@ std::vector<std::string> ScriptPlayer::Unfinished() const {
     const size_t more = c.end - c.next - 1;
     std::string line = a.where + (more > 0 ? " and " + std::to_string(more) + " more" : "") + ": ";
     if (a.timing == Action::Timing::Until) line += "still waiting (" + Seen(a) + ") ";
-    left.push_back(line + "after the last frame of the run; not run");
+    left.push_back(line + when + "; not run");
   }
   return left;
 }

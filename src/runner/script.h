@@ -60,6 +60,10 @@ Script ParseScript(const nlohmann::json& data, const std::string& file, const st
 // Reads the file (as given, else relative to the data root) and parses it;
 // throws ActionError with the full message.
 Script ReadScript(const std::string& file);
+// The parsed JSON of a script file (as given, else relative to the data
+// root), refused past the value depth; `lines` (may be null) gets each
+// top-level action's line. Throws ActionError with the full message.
+nlohmann::json ReadScriptJson(const std::string& file, std::vector<int>* lines);
 // The line (from 1) on which each element of the top-level "actions" list
 // of a JSON text starts; the text is valid JSON.
 std::vector<int> ActionLines(std::string_view text);
@@ -87,8 +91,9 @@ class ScriptPlayer {
   // ran out of time.
   const Action* NextDue(double now);
   // One line for each chain that started and did not finish: the action it
-  // is held at, what it waits for and the value seen, for a warning.
-  std::vector<std::string> Unfinished() const;
+  // is held at, what it waits for and the value seen, and `when` it was
+  // left, for a warning.
+  std::vector<std::string> Unfinished(const std::string& when = "after the last frame of the run") const;
 
  private:
   class LogWatch;

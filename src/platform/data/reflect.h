@@ -105,6 +105,23 @@ class FieldListBuilder {
     return *this;
   }
 
+  // A rule on the value of the field registered last, checked before the
+  // value is stored: `problem` gets the data value and returns why it is
+  // refused, or an empty text; it leaves a value of the wrong kind to the
+  // field's own reader. A refused value fails the read with that reason, in
+  // the field's place, and the field keeps what it held.
+  FieldListBuilder& Check(std::function<std::string(const json& value)> problem) {
+    if (fields_.empty()) return *this;
+    auto read = std::move(fields_.back().read);
+    fields_.back().read = [read = std::move(read), problem = std::move(problem)](void* owner, const json& value,
+                                                                                  ReadContext& ctx) {
+      const std::string reason = problem(value);
+      if (!reason.empty()) ctx.Fail(reason);
+      read(owner, value, ctx);
+    };
+    return *this;
+  }
+
  protected:
   std::vector<FieldInfo>& fields_;  // the list being filled; no unit
 };

@@ -1,5 +1,8 @@
 #include "platform/media/audio.h"
 
+#include <cmath>
+
+#include "platform/core/engine.h"
 #include "platform/data/reflect.h"
 
 namespace engine {
@@ -34,5 +37,28 @@ void AudioSource::OnEnable() {
 
 // A source that goes out of the scene stops sounding.
 void AudioSource::OnDisable() { playing_ = false; }
+
+namespace AudioListener {
+namespace {
+
+// Hooked into the engine's reset on first use, so a run that starts from
+// Engine::Reset hears full volume again.
+float& Volume() {
+  static float volume = 1;  // fraction 0..1
+  static const bool hooked = [] {
+    Engine::Get().AddResetHandler([] { volume = 1; });
+    return true;
+  }();
+  (void)hooked;
+  return volume;
+}
+
+}  // namespace
+
+float volume() { return Volume(); }
+
+void SetVolume(float v) { Volume() = std::isnan(v) ? 0.0f : std::fmin(std::fmax(v, 0.0f), 1.0f); }
+
+}  // namespace AudioListener
 
 }  // namespace engine

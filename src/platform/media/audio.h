@@ -31,4 +31,13 @@ class AudioSource : public Component {
   bool playing_ = false;  // no unit
 };
 
+// The listener: one volume over every source, the game's master volume. It
+// keeps its value across scene loads until the game sets it again; 1 after
+// Engine::Reset.
+namespace AudioListener {
+float volume();  // fraction 0..1 of full volume
+// Kept within 0..1; NaN gives 0.
+void SetVolume(float volume);
+}  // namespace AudioListener
+
 }  // namespace engine
