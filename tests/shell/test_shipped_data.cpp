@@ -20,7 +20,7 @@ TEST_F(ShippedData, TheLobbyLoadsAndTheDemoScriptsAreWellFormed) {
                                  out, err);
   EXPECT_EQ(code, 0) << err.str();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 0);
-  EXPECT_EQ(engine::SceneManager::sceneCountInBuildSettings(), 3);
+  EXPECT_EQ(engine::SceneManager::sceneCountInBuildSettings(), 4);
   EXPECT_NO_THROW(engine::runner::ReadScript(data + "/scripts/demo.json"));
   EXPECT_NO_THROW(engine::runner::ReadScript(data + "/scripts/region.json"));
 }
