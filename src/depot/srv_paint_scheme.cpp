@@ -44,4 +44,8 @@ engine::AssetRef SRV_PaintScheme::CurrentIcon() const {
   return profile ? profile->ui : engine::AssetRef{};
 }
 
+void SRV_PaintScheme::LoadDamageImmediately() {
+  // No texture load completes yet, so there is no material to shade.
+}
+
 }  // namespace Ostrevan::Kestrune

@@ -34,6 +34,9 @@ class SRV_PaintScheme : public engine::Component {
   engine::AssetRef CurrentIcon() const;
   // profiles[id], or profile 0 for an id outside the list.
   const PaintSchemeProfile* GetProfile(int id) const;
+  // Shades the body's wear once, now. Before any texture load has completed
+  // there is no material to shade, so it does nothing.
+  void LoadDamageImmediately();
 };
 
 }  // namespace Ostrevan::Kestrune

@@ -1,0 +1,203 @@
+// A repair or refuel reaches the disk whole or not at all: a child that
+// repairs and refuels the depot's locomotive in turn is killed (SIGKILL) at
+// many points, and after each kill the store, opened as the next start of
+// the game opens it, holds exactly the services that were paid, each with
+// its effect: never money spent on a repair that did not happen, never a
+// repair or a full tank that was not paid for.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include <filesystem>
+
+#include "../platform/temp_dir.h"
+#include "economy/in_game_financials_data.h"
+#include "economy/in_game_financials_manager.h"
+#include "platform/core/engine.h"
+#include "platform/store/prefs.h"
+#include "service_fixture.h"
+
+namespace Ostrevan::Kestrune::testing {
+namespace {
+
+using engine::PlayerPrefs;
+
+// Features of the worn locomotive: each at half health costs 100 to repair.
+constexpr int kFeatures = 200;
+constexpr int kRepairPrice = 100;  // money units: half of the full cost 200
+constexpr int kRefuelPrice = 2500;  // money units: half of a 5000-litre tank at 1 a litre
+
+// What the store holds of the services.
+struct Services {
+  int balance = 0;  // money units
+  int repairsTotal = 0;  // money units
+  int fuelTotal = 0;  // money units
+  int repaired = 0;  // no unit: features stored at full health
+  float fuel = 0;  // fraction 0..1 of the locomotive's stored tank
+};
+
+class KilledServices : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    std::string features;
+    for (int i = 0; i < kFeatures; ++i)
+      features += std::string(i ? ", " : "") + R"({"name": "F)" + std::to_string(i) + R"(", "effectOnPower": true})";
+    WriteServiceTemplates(features);
+    storePath_ = dataDir_ + "/prefs.sqlite";
+    PlayerPrefs::Close();
+  }
+
+  // The store as the next start of the game opens it.
+  Services Read() {
+    PlayerPrefs::Open(storePath_);
+    Services s{InGameFinancialsData::BankBalance.Get(), InGameFinancialsData::TotalExpense_Repairs.Get(),
+               InGameFinancialsData::TotalExpense_Fuel.Get(), 0, 0};
+    for (const auto& entry : PlayerPrefs::Snapshot()) {
+      if (entry.key.rfind("SRV_Health_", 0) == 0 && entry.key.rfind("SRV_Health_NeedRepair_", 0) != 0 &&
+          PlayerPrefs::GetFloat(entry.key) == 1.0f)
+        ++s.repaired;
+      if (entry.key.rfind("SRV_Fuel_", 0) == 0) s.fuel = PlayerPrefs::GetFloat(entry.key);
+    }
+    PlayerPrefs::Close();
+    return s;
+  }
+
+  // A child that, on a new player's fleet, wears every feature of the
+  // locomotive to half health and drains its tank to half, flushes that,
+  // then repairs feature 0, refuels, repairs feature 1, refuels, ... until
+  // it is killed. One byte on `done` after each service returns.
+  template <class Prepare>
+  pid_t StartServices(int ready, int done, Prepare prepare) {
+    return engine::testing::StartChild([&] {
+      PlayerPrefs::Open(storePath_);
+      LoadService();
+      RepairShopUI* panel = Panel();
+      panel->LoadCurrentSRV();
+      SRV_HealthSystem* wear = panel->targetHealthSystem.get();
+      SplineRailwayVehicle* loco = panel->targetVehicle.get();
+      if (!wear || !loco) ::_exit(3);
+      for (auto& feature : wear->healthFeatures) feature.health = 0.5f;
+      wear->SaveHealthData();
+      loco->fuel = 0.5f;
+      SRVObject(loco->uniqePrefID).fuel(0.5f);
+      PlayerPrefs::Save();
+      prepare();
+      const char byte = 1;
+      if (::write(ready, &byte, 1) != 1) ::_exit(2);
+      for (int i = 0; i < kFeatures; ++i) {
+        panel->RepairSelectedHealthFeature(i);
+        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        loco->fuel = 0.5f;  // the tank drains again before the next refuel
+        panel->Fuel_Refuel();
+        if (::write(done, &byte, 1) != 1) ::_exit(2);
+      }
+      ::_exit(0);
+    });
+  }
+
+  // Starts a new player: no store, no fleet file.
+  void Fresh() {
+    for (const char* name : {"/prefs.sqlite", "/prefs.sqlite-wal", "/prefs.sqlite-shm", "/KV2Data.kv2dt"})
+      std::filesystem::remove(dataDir_ + name);
+    InventoryDataStorage::Reset();
+  }
+
+  std::string storePath_;
+};
+
+// The services the store holds, checking that money and effects agree.
+int ExpectWholeServices(const Services& s) {
+  const int repairs = s.repairsTotal / kRepairPrice;
+  const int refuels = s.fuelTotal / kRefuelPrice;
+  EXPECT_EQ(s.repairsTotal, repairs * kRepairPrice);
+  EXPECT_EQ(s.fuelTotal, refuels * kRefuelPrice);
+  EXPECT_EQ(s.repaired, repairs);  // every paid repair, and no other, is stored
+  EXPECT_EQ(s.balance, 400000 - s.repairsTotal - s.fuelTotal);
+  // Repairs come first, then refuels, in turn.
+  EXPECT_TRUE(refuels == repairs || refuels == repairs - 1) << repairs << " repairs, " << refuels << " refuels";
+  EXPECT_FLOAT_EQ(s.fuel, refuels > 0 ? 1.0f : 0.5f);
+  return repairs + refuels;
+}
+
+int ReadAll(int fd) {
+  int n = 0;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0)
+      n += static_cast<int>(got);
+    else if (got == 0 || errno != EINTR)
+      return n;
+  }
+}
+
+TEST_F(KilledServices, TheStoreHoldsExactlyTheServicesThatWerePaid) {
+  constexpr int kKills = 24;
+  int servicesSeen = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    Fresh();
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = StartServices(ready[1], done[1], [] {});
+    ::close(ready[1]);
+    ::close(done[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::usleep(static_cast<useconds_t>((kill * 7919) % 60000));
+    ::kill(child, SIGKILL);
+    const int status = engine::testing::WaitForChild(child);
+    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
+    const int completed = ReadAll(done[0]);
+    ::close(ready[0]);
+    ::close(done[0]);
+
+    // k services reached the disk: those that completed, and perhaps the
+    // next one, killed after its flush but before it said so.
+    const int k = ExpectWholeServices(Read());
+    EXPECT_GE(k, completed);
+    EXPECT_LE(k, completed + 1);
+    servicesSeen += k;
+  }
+  RecordProperty("services", servicesSeen);
+  EXPECT_GT(servicesSeen, 0);
+}
+
+TEST_F(KilledServices, AKillInTheBalanceEventLosesTheWholeService) {
+  // Killed after the ledger holds the money, before the repair or the tank
+  // is stored: neither reaches the disk.
+  for (int victim = 1; victim <= 4; ++victim) {
+    SCOPED_TRACE("service " + std::to_string(victim));
+    Fresh();
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = StartServices(ready[1], done[1], [victim] {
+      static int payments = 0;
+      InGameFinancialsManager::BankBalance();  // loaded now, so that only payments raise the event
+      InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
+        if (++payments == victim) ::kill(::getpid(), SIGKILL);
+      });
+    });
+    ::close(ready[1]);
+    ::close(done[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const int status = engine::testing::WaitForChild(child);
+    const int completed = ReadAll(done[0]);
+    ::close(ready[0]);
+    ::close(done[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(completed, victim - 1);
+    EXPECT_EQ(ExpectWholeServices(Read()), victim - 1);
+  }
+}
+
+}  // namespace
+}  // namespace Ostrevan::Kestrune::testing
