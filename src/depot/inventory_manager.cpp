@@ -9,6 +9,7 @@
 #include "depot/designation_text.h"
 #include "depot/inventory_shop.h"
 #include "depot/inventory_system.h"
+#include "depot/repair_shop_ui.h"
 #include "depot/srv_paint_scheme.h"
 #include "economy/cargo_type.h"
 #include "economy/cargo_types_icons.h"
@@ -370,6 +371,8 @@ void InventoryManager::LoadSRVSellPanel() {
   Show(objSellPanel, sellable);
   SetTexture(imgSellPreview, selected->UIIcon());
   SetText(txtSell_refund, engine::text::Format(static_cast<int64_t>(selectedSRVtoSellPrefabSellPrice), "N0"));
+  // The repair and fuel panel follows the vehicle now offered for sale.
+  if (RepairShopUI* repair = RepairShopUI::instance.get()) repair->LoadCurrentSRV();
 }
 
 void InventoryManager::SellSelectedSRV() {

@@ -130,11 +130,11 @@ class DepotTest : public FleetTest {
           {"name": "Count", "components": [{"type": "UI.RectTransform"},
             {"type": "UICount", "fields": {"count": 1, "min": 1, "max": 10}}]},
           {"name": "Picker", "components": [{"type": "UI.RectTransform"},
-            {"type": "PaintSchemeUI_Shop", "fields": {"uiPanel": {"ref": "Canvas/Shop/Picker/Panel"},
-              "uiSRVList_Prefab": "templates/swatch_button.json", "uiSRVList_Parent": {"ref": "Canvas/Shop/Picker/Panel/Content"},
-              "uiSRVList_ParentSize": {"ref": "Canvas/Shop/Picker/Panel/Content"},
-              "currentPaintSchemeTick": {"ref": "Canvas/Shop/Picker/Panel/Tick"}}}], "children": [
-            {"name": "Panel", "active": false, "components": [{"type": "UI.RectTransform"}], "children": [
+            {"type": "PaintSchemeUI_Shop", "fields": {"uiPanel": {"ref": "Canvas/Shop/Picker/Schemes"},
+              "uiSRVList_Prefab": "templates/swatch_button.json", "uiSRVList_Parent": {"ref": "Canvas/Shop/Picker/Schemes/Content"},
+              "uiSRVList_ParentSize": {"ref": "Canvas/Shop/Picker/Schemes/Content"},
+              "currentPaintSchemeTick": {"ref": "Canvas/Shop/Picker/Schemes/Tick"}}}], "children": [
+            {"name": "Schemes", "active": false, "components": [{"type": "UI.RectTransform"}], "children": [
               {"name": "Content", "components": [{"type": "UI.RectTransform", "fields": {"sizeDelta": [10, 80], "anchoredPosition": [5, 5]}}]},
               {"name": "Tick", "components": [{"type": "UI.RectTransform"}]}]}]},
           {"name": "Model", "active": false, "components": [{"type": "UI.RectTransform"}], "children": [

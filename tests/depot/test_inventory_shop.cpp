@@ -80,10 +80,10 @@ TEST_F(Shop, TheCatalogueIsListedByKindAndAModelShowsItsDataPriceAndPreview) {
 TEST_F(Shop, ThePickerListsTheSchemesRepaintsThePreviewOnlyAndHidesForOneScheme) {
   LoadShop();
   shop_->SelectSRV(0);
-  EXPECT_TRUE(Active("Canvas/Shop/Picker/Panel"));
+  EXPECT_TRUE(Active("Canvas/Shop/Picker/Schemes"));
   ASSERT_EQ(Picker()->Entries().size(), 3u);
   // (entry width 60 + 10) x (3 schemes + 1)
-  auto* content = Find("Canvas/Shop/Picker/Panel/Content")->GetComponent<engine::RectTransform>();
+  auto* content = Find("Canvas/Shop/Picker/Schemes/Content")->GetComponent<engine::RectTransform>();
   EXPECT_FLOAT_EQ(content->rect().width, 280.0f);
   EXPECT_FLOAT_EQ(content->rect().height, 80.0f);
   EXPECT_EQ(content->anchoredPosition, (engine::Vector2{0, 0}));
@@ -92,11 +92,11 @@ TEST_F(Shop, ThePickerListsTheSchemesRepaintsThePreviewOnlyAndHidesForOneScheme)
   EXPECT_EQ(depot_->GetCurrentSceneSRV()->PaintScheme->selectedPaintScheme, 2);
   EXPECT_FALSE(PlayerPrefs::HasKey("SRV_PaintScheme_TEST"));
   Frames(1);
-  EXPECT_EQ(Find("Canvas/Shop/Picker/Panel/Tick")->transform()->position(),
+  EXPECT_EQ(Find("Canvas/Shop/Picker/Schemes/Tick")->transform()->position(),
             Picker()->Entries()[2]->transform()->position());
 
   shop_->SelectSRV(1);
-  EXPECT_FALSE(Active("Canvas/Shop/Picker/Panel"));
+  EXPECT_FALSE(Active("Canvas/Shop/Picker/Schemes"));
   EXPECT_EQ(Picker()->selectedPaintScheme, 0);
 }
 
