@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "depot/cargo_slots.h"
 #include "depot/designation_text.h"
 #include "depot/inventory_manager.h"
 #include "depot/inventory_shop_designation_input.h"
 #include "depot/inventory_system.h"
 #include "depot/srv_paint_scheme.h"
-#include "economy/cargo_types_icons.h"
 #include "economy/in_game_financials_manager.h"
 #include "economy/in_game_financials_ui.h"
 #include "freight/wagon_cargo.h"
@@ -122,23 +122,8 @@ std::string InventoryShop::EngineText(const SplineRailwayVehicle& model) const {
 
 std::string InventoryShop::RailcarText(const SplineRailwayVehicle& model) {
   const WagonCargo* cargo = model.wagonCargoReference.get();
+  const std::string cargoText = ShowCargoSlots(imgCar_cargo, cargo);
   const size_t profiles = cargo ? cargo->cargoProfiles.size() : 0;
-  const CargoTypesIcons* icons = CargoTypesIcons::instance.get();
-  std::string cargoText;
-  for (size_t k = 0; k < imgCar_cargo.size(); ++k) {
-    engine::RawImage* slot = imgCar_cargo[k].get();
-    if (k < profiles) {
-      const CargoType type = cargo->cargoProfiles[k].type;
-      if (slot) {
-        slot->color = engine::Color::white();
-        const engine::AssetRef* icon = icons ? icons->GetIcon(type) : nullptr;
-        slot->texture = icon ? *icon : engine::AssetRef{};
-      }
-      cargoText += ", " + CargoTypeName(type);
-    } else if (slot) {
-      slot->color.a = 0;
-    }
-  }
   const float empty = cargo ? cargo->emptyWeight : 0.0f;
   const float load = profiles > 0 ? cargo->cargoProfiles[0].totalAddedWeight : 0.0f;
   auto weight = [](float tons) { return UnitSystem::GetWeight(tons, true, true); };

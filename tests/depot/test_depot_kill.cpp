@@ -15,6 +15,7 @@
 #include "../platform/temp_dir.h"
 #include "depot/depot_fixture.h"
 #include "depot/inventory_shop.h"
+#include "depot/killed_child.h"
 #include "economy/in_game_financials_data.h"
 #include "economy/in_game_financials_manager.h"
 #include "platform/core/engine.h"
@@ -111,43 +112,17 @@ int ExpectWholeTrades(const Books& b) {
   return purchases + sales;
 }
 
-int ReadAll(int fd) {
-  int n = 0;
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got > 0)
-      n += static_cast<int>(got);
-    else if (got == 0 || errno != EINTR)
-      return n;
-  }
-}
-
 TEST_F(KilledTrades, TheDiskHoldsExactlyTheTradesThatCompleted) {
   constexpr int kKills = 24;
   int tradesSeen = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     Fresh();
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = StartTrades(ready[1], done[1], [] {});
-    ::close(ready[1]);
-    ::close(done[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::usleep(static_cast<useconds_t>((kill * 7919) % 80000));
-    ::kill(child, SIGKILL);
-    const int status = engine::testing::WaitForChild(child);
-    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    const int completed = ReadAll(done[0]);
-    ::close(ready[0]);
-    ::close(done[0]);
+    const KilledChild run =
+        RunKilled([&](int ready, int done) { return StartTrades(ready, done, [] {}); }, (kill * 7919) % 80000);
     const int k = ExpectWholeTrades(Read());
-    EXPECT_GE(k, completed);
-    EXPECT_LE(k, completed + 1);
+    EXPECT_GE(k, run.completed);
+    EXPECT_LE(k, run.completed + 1);
     tradesSeen += k;
   }
   RecordProperty("trades", tradesSeen);
@@ -160,25 +135,17 @@ TEST_F(KilledTrades, AKillInTheBalanceEventLosesTheWholeTrade) {
   for (int victim = 1; victim <= 4; ++victim) {
     SCOPED_TRACE("trade " + std::to_string(victim));
     Fresh();
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = StartTrades(ready[1], done[1], [victim] {
-      static int payments = 0;
-      InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
-        if (++payments == victim) ::kill(::getpid(), SIGKILL);
-      });
-    });
-    ::close(ready[1]);
-    ::close(done[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    const int status = engine::testing::WaitForChild(child);
-    const int completed = ReadAll(done[0]);
-    ::close(ready[0]);
-    ::close(done[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    EXPECT_EQ(completed, victim - 1);
+    const KilledChild run = RunKilled(
+        [&](int ready, int done) {
+          return StartTrades(ready, done, [victim] {
+            static int payments = 0;
+            InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
+              if (++payments == victim) ::kill(::getpid(), SIGKILL);
+            });
+          });
+        },
+        -1);
+    EXPECT_EQ(run.completed, victim - 1);
     EXPECT_EQ(ExpectWholeTrades(Read()), victim - 1);
   }
 }
