@@ -317,9 +317,12 @@ void InventoryManager::LoadSRVSellPanel() {
       SetText(txtSell_info, "Engine : " + EngineModel(*model) + "\nDesignated: " +
                                 ShownDesignation(selected->designation()) + "\n");
       const int index = CatalogueIndex(model);
-      const SplineRailwayVehicle* preview =
+      SplineRailwayVehicle* preview =
           index >= 0 && static_cast<size_t>(index) < sceneSRVs.size() ? sceneSRVs[static_cast<size_t>(index)].get()
                                                                       : nullptr;
+      // The shop may have put a catalogue vehicle of this model on show
+      // since the selection; the refund is the selected vehicle's own wear.
+      if (preview && preview->uniqePrefID != selected->uniqePrefID) SelectSceneSRV(*selected);
       const float health = preview ? preview->health : 0.0f;
       selectedSRVtoSellPrefabSellPrice =
           static_cast<int>(std::trunc(std::clamp(health, 0.0f, 1.0f) * static_cast<float>(model->sellPrice)));

@@ -209,6 +209,19 @@ TEST_F(Shop, TheDesignationFieldProposesTheSmallestFreeNumberAndRefusesATakenOne
   EXPECT_EQ(depot_->allOwnedSRVs.size(), 4u);
 }
 
+TEST_F(Shop, ASaleAfterTheShopShowedTheModelIsPricedByTheSelectedVehiclesWear) {
+  PlayerPrefs::SetFloat("SRV_Health_Loco0002_Engine", 0.5f);
+  PlayerPrefs::SetFloat("SRV_Health_Loco0002_Brakes", 0.5f);
+  LoadShop({{"loco", "Loco0001"}, {"loco", "Loco0002"}, {"hopper", "Hopr0001"}});
+  depot_->SelectSRV(1);
+  // The shop's preview of the model is unworn.
+  shop_->SelectSRV(0);
+  EXPECT_FLOAT_EQ(depot_->GetCurrentSceneSRV()->health, 1.0f);
+  depot_->LoadSRVSellPanel();
+  EXPECT_EQ(depot_->selectedSRVtoSellPrefabSellPrice, 5000);
+  EXPECT_EQ(depot_->GetCurrentSceneSRV()->uniqePrefID, "Loco0002");
+}
+
 TEST_F(Shop, BuyMoreOpensTheShopOnTheSelectedVehiclesModel) {
   LoadShop({{"loco", "Loco0001"}, {"hopper", "Hopr0001"}, {"flat", "Flat0001"}});
   depot_->SelectSRV(2);
