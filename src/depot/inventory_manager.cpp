@@ -1,14 +1,19 @@
 #include "depot/inventory_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
 #include "depot/depot_hooks.h"
+#include "depot/cargo_slots.h"
+#include "depot/designation_text.h"
+#include "depot/inventory_shop.h"
 #include "depot/inventory_system.h"
+#include "depot/repair_shop_ui.h"
 #include "depot/srv_paint_scheme.h"
 #include "economy/cargo_type.h"
-#include "economy/cargo_types_icons.h"
+#include "economy/in_game_financials_manager.h"
 #include "freight/wagon_cargo.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -51,6 +56,7 @@ ENGINE_REGISTER(InventoryManager) {
       .Field("objPanel_Car", &M::objPanel_Car)
       .Field("txtSell_info", &M::txtSell_info)
       .Field("txtSell_refund", &M::txtSell_refund)
+      .Field("sell_carCounter", &M::sell_carCounter)
       .Field("imgSellPreview", &M::imgSellPreview)
       .Field("objOneSRVLimit", &M::objOneSRVLimit)
       .Field("objSellPanel", &M::objSellPanel)
@@ -167,7 +173,7 @@ void InventoryManager::BuildUI() {
         click->onClick.AddListener(this, [this, i] { SelectSRV(static_cast<int>(i)); });
       if (auto* image = button->GetComponentInChildren<engine::RawImage>(true)) image->texture = vehicle.UIIcon();
       if (auto* label = button->GetComponentInChildren<engine::Text>(true))
-        label->text = "Engine: " + vehicle.designation();
+        label->text = "Engine: " + ShownDesignation(vehicle.designation());
       if (engine::Transform* repair = button->transform()->Find("REPAIR")) repair->gameObject()->SetActive(needsRepair);
     } else {
       ++trainDepotRailcarCount;
@@ -219,7 +225,7 @@ void InventoryManager::SelectSRV(int _srvID) {
 }
 
 void InventoryManager::ShowEngine(const SRVObject& vehicle, const SplineRailwayVehicle& model) {
-  const std::string designation = vehicle.designation();
+  const std::string designation = ShownDesignation(vehicle.designation());
   const std::string engineModel = EngineModel(model);
   SetText(txtTitle, designation + " | " + engineModel);
   // The tank is shown in whole percent, cut rather than rounded.
@@ -236,23 +242,8 @@ void InventoryManager::ShowRailcar(const SplineRailwayVehicle& model) {
   const WagonCargo* cargo = model.wagonCargoReference.get();
   const std::string wagonType = cargo ? cargo->wagonType : std::string();
   SetText(txtTitle, wagonType);
-  std::string cargoText;
+  const std::string cargoText = ShowCargoSlots(imgCar_cargo, cargo);
   const size_t profiles = cargo ? cargo->cargoProfiles.size() : 0;
-  const CargoTypesIcons* icons = CargoTypesIcons::instance.get();
-  for (size_t k = 0; k < imgCar_cargo.size(); ++k) {
-    engine::RawImage* slot = imgCar_cargo[k].get();
-    if (k < profiles) {
-      const CargoType type = cargo->cargoProfiles[k].type;
-      if (slot) {
-        slot->color = engine::Color::white();
-        const engine::AssetRef* icon = icons ? icons->GetIcon(type) : nullptr;
-        slot->texture = icon ? *icon : engine::AssetRef{};
-      }
-      cargoText += ", " + CargoTypeName(type);
-    } else if (slot) {
-      slot->color.a = 0;
-    }
-  }
   const float empty = cargo ? cargo->emptyWeight : 0.0f;
   const float load = profiles > 0 ? cargo->cargoProfiles[0].totalAddedWeight : 0.0f;
   auto weight = [](float tons) { return UnitSystem::GetWeight(tons, true, false); };
@@ -298,9 +289,117 @@ SplineRailwayVehicle* InventoryManager::GetCurrentSceneSRV() const {
   return nullptr;
 }
 
-void InventoryManager::LoadSRVSellPanel() {}
-void InventoryManager::SellSelectedSRV() {}
-void InventoryManager::BuyMoreOfTheSelectedSRV() {}
+void InventoryManager::LoadSRVSellPanel() {
+  selectedSRVsToSell.clear();
+  const SRVObject* selected = CurrentSRVObject();
+  const SplineRailwayVehicle* model = selected ? selected->prefab.get() : nullptr;
+  if (!model) {
+    salePending_ = false;
+    return;
+  }
+  selectedSRVtoSellPrefab = selected->prefab;
+
+  int locomotives = 0, railcars = 0;
+  for (const SRVObject& v : allOwnedSRVs) {
+    const SplineRailwayVehicle* m = v.prefab.get();
+    if (!m) continue;
+    if (m->motor)
+      ++locomotives;
+    else
+      ++railcars;
+  }
+
+  bool sellable = false;
+  if (model->motor) {
+    if (locomotives >= 2) {
+      sellable = true;
+      if (::UICount* counter = sell_carCounter.get()) counter->gameObject()->SetActive(false);
+      SetText(txtSell_info, "Engine : " + EngineModel(*model) + "\nDesignated: " +
+                                ShownDesignation(selected->designation()) + "\n");
+      const int index = CatalogueIndex(model);
+      SplineRailwayVehicle* preview =
+          index >= 0 && static_cast<size_t>(index) < sceneSRVs.size() ? sceneSRVs[static_cast<size_t>(index)].get()
+                                                                      : nullptr;
+      // The shop may have put a catalogue vehicle of this model on show
+      // since the selection; the refund is the selected vehicle's own wear.
+      if (preview && preview->uniqePrefID != selected->uniqePrefID) SelectSceneSRV(*selected);
+      const float health = preview ? preview->health : 0.0f;
+      selectedSRVtoSellPrefabSellPrice =
+          static_cast<int>(std::trunc(std::clamp(health, 0.0f, 1.0f) * static_cast<float>(model->sellPrice)));
+      selectedSRVsToSell.push_back(*selected);
+    }
+  } else if (railcars >= 2) {
+    sellable = true;
+    const WagonCargo* cargo = model->wagonCargoReference.get();
+    SetText(txtSell_info, "RailCar : " + (cargo ? cargo->wagonType : std::string()) + "\n");
+    int ofModel = 0;
+    for (const SRVObject& v : allOwnedSRVs)
+      if (v.prefab.get() == model) ++ofModel;
+    // One railcar always stays in the depot.
+    const int most = ofModel > 1 && ofModel == railcars ? ofModel - 1 : ofModel;
+    int count = 1;
+    if (::UICount* counter = sell_carCounter.get()) {
+      counter->max = most;
+      if (counter->count > most) counter->count = 1;
+      counter->count = std::max(counter->count, 1);
+      counter->gameObject()->SetActive(true);
+      counter->ShowUI();
+      count = counter->count;
+    }
+    for (const SRVObject& v : allOwnedSRVs) {
+      if (static_cast<int>(selectedSRVsToSell.size()) == count) break;
+      if (v.prefab.get() == model) selectedSRVsToSell.push_back(v);
+    }
+    const long long refund = static_cast<long long>(count) * model->sellPrice;
+    selectedSRVtoSellPrefabSellPrice = static_cast<int>(std::clamp<long long>(refund, 0, INT32_MAX));
+  }
+
+  salePending_ = sellable && !selectedSRVsToSell.empty();
+  Show(objOneSRVLimit, !sellable);
+  Show(objSellPanel, sellable);
+  SetTexture(imgSellPreview, selected->UIIcon());
+  SetText(txtSell_refund, engine::text::Format(static_cast<int64_t>(selectedSRVtoSellPrefabSellPrice), "N0"));
+  // The repair and fuel panel follows the vehicle now offered for sale.
+  if (RepairShopUI* repair = RepairShopUI::instance.get()) repair->LoadCurrentSRV();
+}
+
+void InventoryManager::SellSelectedSRV() {
+  // The panel's set is spent by its first confirmation: a second tap on a
+  // panel still open, or a confirm after a refusal, credits nothing.
+  if (!salePending_) return;
+  salePending_ = false;
+  InGameFinancialsManager::AddCurrency(selectedSRVtoSellPrefabSellPrice);
+  for (const SRVObject& sold : selectedSRVsToSell)
+    allOwnedSRVs.erase(std::remove_if(allOwnedSRVs.begin(), allOwnedSRVs.end(),
+                                      [&](const SRVObject& v) { return v.uniqePrefID == sold.uniqePrefID; }),
+                       allOwnedSRVs.end());
+  selectedSRVsToSell.clear();
+  // The refund and the shorter fleet reach the disk in one commit, so a run
+  // killed here has either both or neither.
+  if (InventorySystem* catalogue = Catalogue(); catalogue && !catalogue->SetAllSRVObjectsAndFlush(allOwnedSRVs))
+    engine::Log::Error("The sale could not be stored", this);
+  AfterSale();
+}
+
+void InventoryManager::AfterSale() {
+  Show(objSellPanel, false);
+  BuildUI();
+  if (allOwnedSRVs.empty()) {
+    currentSRV = 0;
+    Show(uiPreview, false);
+    for (const auto& preview : sceneSRVs)
+      if (SplineRailwayVehicle* p = preview.get()) p->gameObject()->SetActive(false);
+    return;
+  }
+  SelectSRV(std::clamp(currentSRV, 0, static_cast<int>(allOwnedSRVs.size()) - 1));
+}
+
+void InventoryManager::BuyMoreOfTheSelectedSRV() {
+  const SRVObject* selected = CurrentSRVObject();
+  InventoryShop* shop = InventoryShop::Instance.get();
+  if (!selected || !shop) return;
+  shop->SelectSRV(CatalogueIndex(selected->prefab.get()));
+}
 
 void InventoryManager::SaveData() {
   if (InventorySystem* catalogue = Catalogue()) catalogue->SetAllSRVObjects(allOwnedSRVs);

@@ -15,6 +15,7 @@
 #include "platform/data/registration.h"
 #include "platform/data/template_ref.h"
 #include "platform/ui/ui.h"
+#include "shell/ui_count.h"
 #include "track/spline_railway_vehicle.h"
 
 namespace Ostrevan::Kestrune {
@@ -58,6 +59,7 @@ class InventoryManager : public engine::Component {
   engine::Ref<engine::GameObject> objPanel_Car;  // no unit
   engine::Ref<engine::Text> txtSell_info;  // no unit
   engine::Ref<engine::Text> txtSell_refund;  // no unit
+  engine::Ref<::UICount> sell_carCounter;  // no unit: railcars to sell, at least 1
   engine::Ref<engine::RawImage> imgSellPreview;  // no unit
   engine::Ref<engine::GameObject> objOneSRVLimit;  // no unit: the vehicle may not be sold
   engine::Ref<engine::GameObject> objSellPanel;  // no unit
@@ -106,6 +108,9 @@ class InventoryManager : public engine::Component {
   int CatalogueIndex(const SplineRailwayVehicle* model) const;
   void ShowEngine(const SRVObject& vehicle, const SplineRailwayVehicle& model);
   void ShowRailcar(const SplineRailwayVehicle& model);
+  // After a sale: the fleet list rebuilt and a vehicle that still exists
+  // selected, or nothing on show when none is left.
+  void AfterSale();
 
   std::vector<engine::Ref<engine::GameObject>> addedUI;  // no unit: fleet buttons of the last BuildUI
   std::vector<bool> added;  // no unit: one per owned vehicle

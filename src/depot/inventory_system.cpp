@@ -104,6 +104,15 @@ bool InventorySystem::AddSRVObjetAndFlush(SRVObject& obj) {
   return InventoryDataStorage::SetSRVObjectReferencesWithPrefs(references);
 }
 
+bool InventorySystem::AddSRVObjetsAndFlush(std::vector<SRVObject>& objs) {
+  auto references = InventoryDataStorage::GetSRVObjectReference(false);
+  for (SRVObject& obj : objs) {
+    if (obj.uniqePrefID.empty()) obj.uniqePrefID = GetUniqePrefID();
+    references.push_back(ReferenceOf(obj));
+  }
+  return InventoryDataStorage::SetSRVObjectReferencesWithPrefs(references);
+}
+
 bool InventorySystem::SetAllSRVObjectsAndFlush(const std::vector<SRVObject>& _srvObjects) {
   return InventoryDataStorage::SetSRVObjectReferencesWithPrefs(ReferencesOf(_srvObjects));
 }

@@ -48,6 +48,9 @@ class InventorySystem : public engine::Component {
   // and the fleet file are committed together (see InventoryDataStorage).
   bool AddSRVObjetAndFlush(SRVObject& obj);
   bool SetAllSRVObjectsAndFlush(const std::vector<SRVObject>& _srvObjects);
+  // A purchase of several vehicles: all of them join the fleet with the
+  // balance in one commit.
+  bool AddSRVObjetsAndFlush(std::vector<SRVObject>& objs);
 
   // A new vehicle id: 8 characters of A-Z, a-z, 0-9, none that an owned
   // vehicle has nor one of `issued` (ids given out earlier in the same

@@ -12,6 +12,7 @@
 #include "freight/passenger_system.h"
 #include "platform/data/reflect.h"
 #include "platform/text/format.h"
+#include "platform/ui/ui_text.h"
 #include "track/engine_id.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/spline_trains_manager.h"
@@ -174,7 +175,7 @@ void SplineTrainsInput::CheckLeadEngine() {
     SetActive(objNotControl, true);
     if (engine::Text* label = txtConnectedLeadEngine.get()) {
       const EngineID* number = lead->EngineID.get();
-      label->text = (number ? number->id : std::string()) + "\nControlls\nThis Engine";
+      label->text = (number ? engine::ui::EscapeRichText(number->id) : std::string()) + "\nControlls\nThis Engine";
     }
     return;
   }

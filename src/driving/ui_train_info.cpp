@@ -10,6 +10,7 @@
 #include "platform/data/template_library.h"
 #include "platform/math/math.h"
 #include "platform/text/format.h"
+#include "platform/ui/ui_text.h"
 #include "shell/unit_system.h"
 #include "track/engine_id.h"
 #include "track/spline_bogie.h"
@@ -88,7 +89,7 @@ void UITrainInfo::Setup(SplineRailwayVehicle* _engine) {
   if (!_engine) return;
   currentEngine = _engine;
   const EngineID* number = _engine->EngineID.get();
-  SetText(txtCurrentEngineID, number ? number->id : std::string());
+  SetText(txtCurrentEngineID, number ? engine::ui::EscapeRichText(number->id) : std::string());
   // A locomotive without liveries shows no swatch rather than the last one's.
   const SRV_PaintScheme* livery = _engine->PaintScheme.get();
   const engine::AssetRef icon = livery ? livery->CurrentIcon() : engine::AssetRef{};
@@ -111,7 +112,7 @@ void UITrainInfo::UpdateTrainList() {
   // own start, after the hand-over: show the number it holds now.
   {
     const EngineID* number = loco->EngineID.get();
-    SetText(txtCurrentEngineID, number ? number->id : std::string());
+    SetText(txtCurrentEngineID, number ? engine::ui::EscapeRichText(number->id) : std::string());
   }
   BuildRows();
   UpdateTrainListValues();

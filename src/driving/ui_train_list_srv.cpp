@@ -6,6 +6,7 @@
 #include "freight/wagon_cargo.h"
 #include "platform/data/reflect.h"
 #include "platform/text/format.h"
+#include "platform/ui/ui_text.h"
 #include "track/engine_id.h"
 #include "track/spline_railway_vehicle.h"
 
@@ -72,7 +73,7 @@ void UITrainListSRV::AppendInfo(std::string& out, const SplineRailwayVehicle& ve
     if (const EngineID* number = vehicle.EngineID.get()) {
       out += number->engineModel;
       out += " - Designated: ";
-      out += number->id;
+      out += engine::ui::EscapeRichText(number->id);
     } else {
       out += " - Designated: ";
     }

@@ -1,6 +1,7 @@
 #include "track/engine_id.h"
 
 #include "platform/data/reflect.h"
+#include "platform/ui/ui_text.h"
 #include "track/engine_designation_manager.h"
 
 namespace Ostrevan::Kestrune {
@@ -17,7 +18,7 @@ void EngineID::SetID(const std::string& _id) {
   EngineDesignationManager* registry = EngineDesignationManager::Instance.get();
   id = registry ? registry->DesignateEngine(this, _id) : _id;
   for (const auto& label : idTexts)
-    if (label) label->text = id;
+    if (label) label->text = engine::ui::EscapeRichText(id);  // the number may be typed by the player
 }
 
 }  // namespace Ostrevan::Kestrune

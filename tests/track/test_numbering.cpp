@@ -197,6 +197,13 @@ TEST_F(NumberingTest, WithoutARegistryTheAskedNumberStays) {
   EXPECT_EQ(b->idTexts[1]->text, "13");
 }
 
+TEST_F(NumberingTest, ATypedNumberShowsOnThePlatesAsTypedNotAsMarkup) {
+  EngineID* a = Loco("A", "<size=90>7");
+  Frames(1);
+  EXPECT_EQ(a->id, "<size=90>7");
+  for (const auto& label : a->idTexts) EXPECT_EQ(label->text, "<noparse><</noparse>size=90>7");
+}
+
 TEST_F(NumberingTest, ALaterRegistryReplacesAnEarlierOne) {
   Registry();
   EngineDesignationManager* later = Registry();

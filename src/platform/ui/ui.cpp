@@ -6,6 +6,7 @@
 #include "platform/data/event_binding.h"
 #include "platform/data/reflect.h"
 #include "platform/device/device.h"
+#include "platform/ui/ui_text.h"
 
 namespace engine {
 
@@ -307,3 +308,19 @@ bool Tap(GameObject* e) {
 }  // namespace ui
 
 }  // namespace engine
+
+namespace engine::ui {
+
+std::string EscapeRichText(std::string_view typed) {
+  std::string out;
+  out.reserve(typed.size());
+  for (const char c : typed) {
+    if (c == '<')
+      out += "<noparse><</noparse>";
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,18 @@
+#pragma once
+// Designations are typed by the player: they are kept to a length that fits
+// the number plates and the depot's buttons, and shown escaped, so that text
+// typed as rich-text markup reads as typed rather than restyling the label.
+#include <string>
+#include <string_view>
+
+namespace Ostrevan::Kestrune {
+
+// characters (not bytes) of a designation
+constexpr int kDesignationCharacterLimit = 12;
+
+// The first kDesignationCharacterLimit characters of a typed designation.
+std::string LimitDesignation(std::string_view typed);
+// A designation as a rich-text label shows it.
+std::string ShownDesignation(std::string_view designation);
+
+}  // namespace Ostrevan::Kestrune

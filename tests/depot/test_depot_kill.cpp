@@ -1,0 +1,154 @@
+// A purchase or a sale reaches the disk whole or not at all: a child that
+// buys three railcars and sells two in turn is killed (SIGKILL) at many
+// points, and after each kill the store and the fleet file, opened as the
+// next start of the game opens them, agree: never a vehicle that was not
+// paid for, never money for one that is still owned, never part of a
+// purchase.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "../platform/temp_dir.h"
+#include "depot/depot_fixture.h"
+#include "depot/inventory_shop.h"
+#include "depot/killed_child.h"
+#include "economy/in_game_financials_data.h"
+#include "economy/in_game_financials_manager.h"
+#include "platform/core/engine.h"
+#include "platform/store/prefs.h"
+#include "shell/ui_count.h"
+
+namespace Ostrevan::Kestrune::testing {
+namespace {
+
+using engine::PlayerPrefs;
+
+constexpr int kStartBalance = 2000000;  // money units
+constexpr int kPurchase = 3 * 12000;  // money units: three hoppers
+constexpr int kSale = 2 * 5000;  // money units: two hoppers
+constexpr int kRounds = 60;  // purchase and sale pairs; the depot's limit is never reached
+
+// What the next start of the game finds.
+struct Books {
+  int balance = 0;  // money units
+  int bought = 0;  // money units spent on new rolling stock
+  int hoppers = 0;  // no unit: in the fleet file
+};
+
+class KilledTrades : public DepotTest {
+ protected:
+  void SetUp() override {
+    DepotTest::SetUp();
+    storePath_ = dataDir_ + "/prefs.sqlite";
+    PlayerPrefs::Close();
+  }
+
+  Books Read() {
+    PlayerPrefs::Open(storePath_);
+    InventoryDataStorage::Reset();
+    Books b{InGameFinancialsData::BankBalance.Get(), InGameFinancialsData::TotalExpense_NewSRV.Get(), 0};
+    // Loading the fleet finishes a file write that a kill cut short.
+    for (const auto& r : InventoryDataStorage::GetSRVObjectReference(true))
+      if (r.prefabId && *r.prefabId == "hopper") ++b.hoppers;
+    PlayerPrefs::Close();
+    InventoryDataStorage::Reset();
+    return b;
+  }
+
+  // A new player (a locomotive and a hopper) with kStartBalance buys three
+  // hoppers, sells two, buys three... One byte on `done` after each trade.
+  template <class Prepare>
+  pid_t StartTrades(int ready, int done, Prepare prepare) {
+    return engine::testing::StartChild([&] {
+      PlayerPrefs::Open(storePath_);
+      LoadDepot();
+      InventoryShop* shop = InventoryShop::Instance.get();
+      UICount* buyCount = Find("Canvas/Shop/Count")->GetComponent<UICount>();
+      UICount* sellCount = Find("Canvas/Counter")->GetComponent<UICount>();
+      if (!shop || !buyCount || !sellCount) ::_exit(3);
+      InGameFinancialsManager::AddCurrency(kStartBalance - InGameFinancialsManager::BankBalance());
+      PlayerPrefs::Save();
+      prepare();
+      const char byte = 1;
+      if (::write(ready, &byte, 1) != 1) ::_exit(2);
+      for (int i = 0; i < kRounds; ++i) {
+        shop->SelectSRV(1);
+        buyCount->count = 3;
+        shop->BuyCurrentSRV();
+        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        depot_->SelectSRV(static_cast<int>(depot_->allOwnedSRVs.size()) - 1);
+        sellCount->count = 2;
+        depot_->LoadSRVSellPanel();
+        depot_->SellSelectedSRV();
+        if (::write(done, &byte, 1) != 1) ::_exit(2);
+      }
+      ::_exit(0);
+    });
+  }
+
+  void Fresh() {
+    for (const char* name : {"/prefs.sqlite", "/prefs.sqlite-wal", "/prefs.sqlite-shm", "/KV2Data.kv2dt"})
+      std::filesystem::remove(dataDir_ + name);
+    InventoryDataStorage::Reset();
+  }
+
+  std::string storePath_;
+};
+
+// The trades the disk holds, checking that money and fleet agree.
+int ExpectWholeTrades(const Books& b) {
+  const int purchases = b.bought / kPurchase;
+  EXPECT_EQ(b.bought, purchases * kPurchase);
+  // hoppers = 1 + 3 x purchases - 2 x sales
+  const int soldHoppers = 1 + 3 * purchases - b.hoppers;
+  EXPECT_EQ(soldHoppers % 2, 0) << b.hoppers << " hoppers after " << purchases << " purchases";
+  const int sales = soldHoppers / 2;
+  EXPECT_TRUE(sales == purchases || sales == purchases - 1) << purchases << " purchases, " << sales << " sales";
+  EXPECT_EQ(b.balance, kStartBalance - purchases * kPurchase + sales * kSale);
+  return purchases + sales;
+}
+
+TEST_F(KilledTrades, TheDiskHoldsExactlyTheTradesThatCompleted) {
+  constexpr int kKills = 24;
+  int tradesSeen = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    Fresh();
+    const KilledChild run =
+        RunKilled([&](int ready, int done) { return StartTrades(ready, done, [] {}); }, (kill * 7919) % 80000);
+    const int k = ExpectWholeTrades(Read());
+    EXPECT_GE(k, run.completed);
+    EXPECT_LE(k, run.completed + 1);
+    tradesSeen += k;
+  }
+  RecordProperty("trades", tradesSeen);
+  EXPECT_GT(tradesSeen, 0);
+}
+
+TEST_F(KilledTrades, AKillInTheBalanceEventLosesTheWholeTrade) {
+  // Killed once the ledger holds the money of a purchase or a refund, before
+  // the fleet is stored: neither the money nor any vehicle reaches the disk.
+  for (int victim = 1; victim <= 4; ++victim) {
+    SCOPED_TRACE("trade " + std::to_string(victim));
+    Fresh();
+    const KilledChild run = RunKilled(
+        [&](int ready, int done) {
+          return StartTrades(ready, done, [victim] {
+            static int payments = 0;
+            InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
+              if (++payments == victim) ::kill(::getpid(), SIGKILL);
+            });
+          });
+        },
+        -1);
+    EXPECT_EQ(run.completed, victim - 1);
+    EXPECT_EQ(ExpectWholeTrades(Read()), victim - 1);
+  }
+}
+
+}  // namespace
+}  // namespace Ostrevan::Kestrune::testing
