@@ -48,26 +48,27 @@ TEST_F(LobbyDepot, TheDemoBuysSellsAndRenamesWithinTheBalanceAndTheRegion) {
       // The hopper's region is locked: nothing moves.
       "Railcar Limit at 3.7 s: text \"Depot RailCar Limit (4/100) \"",
       "Finances/Balance at 3.7 s: text \"320,000\"",
-      // One railcar sold at full price.
-      "Sell Panel/Refund at 4.4 s: text \"25,000\"",
-      "Finances/Balance at 4.6 s: text \"345,000\"",
+      // One of the first fleet's unworn hoppers sold at full price.
+      "Sell Panel/Info at 4.4 s: text \"RailCar : Hopper\\n\"",
+      "Sell Panel/Refund at 4.4 s: text \"34,000\"",
+      "Finances/Balance at 4.6 s: text \"354,000\"",
       // The field proposes 2; 1 is taken.
       "Designation/Text at 5.2 s: text \"2\"",
       "Engine/Result at 5.3 s: text \"This designation is already used.\"",
       "Preview/Title at 5.5 s: text \"7 | DR-20 Diesel\"",
-      "Finances/Balance at 5.5 s: text \"95,000\"",
+      "Finances/Balance at 5.5 s: text \"104,000\"",
       "Finances/Expense NewSRV at 5.5 s: text \"330,000\"",
       "Rename Panel/Original at 6.1 s: text \"Original Designatio : 7\"",
       "Preview/Title at 6.3 s: text \"8 | DR-20 Diesel\"",
       // A new locomotive is unworn: its full sell price.
       "Sell Panel/Info at 6.9 s: text \"Engine : DR-20 Diesel\\nDesignated: 8\\n\"",
       "Sell Panel/Refund at 6.9 s: text \"150,000\"",
-      "Finances/Balance at 7 s: text \"245,000\"",
+      "Finances/Balance at 7 s: text \"254,000\"",
       "Finances/Expense NewSRV at 7 s: text \"330,000\"",
   };
   for (const char* line : lines) EXPECT_NE(log.find(line), std::string::npos) << line;
 
-  // The fleet left: the locomotive and three railcars, with the balance stored.
+  // The fleet left: the locomotive, a hopper and two railcars, with the balance stored.
   const auto file = Ostrevan::Kestrune::ReadInventoryFile(dataDir + "/KV2Data.kv2dt");
   ASSERT_TRUE(file.ok()) << file.Message();
   ASSERT_EQ(file.data.sRVObjects->size(), 4u);

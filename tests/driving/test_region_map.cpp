@@ -105,12 +105,13 @@ TEST_F(RegionMap, WithAWorldCameraTheIconsNearItShowAndTheFarOnesHide) {
     }
   }
   EXPECT_GT(near, 0);  // the spawned locomotive's
-  EXPECT_GT(far, 0);   // the switch's, the industries', the Shunter's
-  // The switch's icon, 300 m off, is hidden: a tap does not reach it.
-  engine::GameObject* switchIcon = engine::runner::FindObject("Switch Icon");
-  ASSERT_TRUE(switchIcon);
-  EXPECT_FALSE(switchIcon->activeSelf());
-  EXPECT_FALSE(engine::ui::Tap(switchIcon));
+  EXPECT_GT(far, 0);   // the industries'
+  // The coal mine's icon, beyond its 150 m, is hidden: a tap does not reach
+  // it. (Switch and locomotive icons show from further off.)
+  engine::GameObject* industryIcon = engine::runner::FindObject("Industry Icon");
+  ASSERT_TRUE(industryIcon);
+  EXPECT_FALSE(industryIcon->activeSelf());
+  EXPECT_FALSE(engine::ui::Tap(industryIcon));
 
   MiniMap::Instance->SetMiniMapCameraActive(true);
   EXPECT_FALSE(world->activeSelf());
