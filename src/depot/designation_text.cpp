@@ -18,6 +18,10 @@ std::string LimitDesignation(std::string_view typed) {
   return std::string(typed.substr(0, end));
 }
 
-std::string ShownDesignation(std::string_view designation) { return engine::ui::EscapeRichText(designation); }
+// A stored designation can be longer than a typed one (a store written
+// by hand, an older game): labels cut it the same way.
+std::string ShownDesignation(std::string_view designation) {
+  return engine::ui::EscapeRichText(LimitDesignation(designation));
+}
 
 }  // namespace Ostrevan::Kestrune

@@ -12,7 +12,8 @@ constexpr int kDesignationCharacterLimit = 12;
 
 // The first kDesignationCharacterLimit characters of a typed designation.
 std::string LimitDesignation(std::string_view typed);
-// A designation as a rich-text label shows it.
+// A designation as a rich-text label shows it: cut as a typed one is, and
+// escaped.
 std::string ShownDesignation(std::string_view designation);
 
 }  // namespace Ostrevan::Kestrune

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "depot/designation_label.h"
+#include "depot/designation_text.h"
 #include "depot/in_game_train_builder.h"
 #include "depot/inventory_system.h"
 #include "economy/cargo_type.h"
@@ -108,7 +108,7 @@ void InGameTrainBuilderSource::BuildUI() {
     if (model->motor) {
       engine::RectTransform* button = engine::Instantiate(engineUI_prefab, ParentOf(engineUI_parent));
       if (!button) continue;
-      SetUpButton(button, owned.UIIcon(), "Engine: " + DesignationForLabel(owned.designation()), this, i);
+      SetUpButton(button, owned.UIIcon(), "Engine: " + ShownDesignation(owned.designation()), this, i);
       addedUI.emplace_back(button->gameObject());
       ++locomotives;
       continue;
@@ -148,7 +148,7 @@ void InGameTrainBuilderSource::SelectSRV(int _srvID) {
   if (model->motor) {
     if (engine::GameObject* fill = objBtnFillRail.get()) fill->SetActive(false);
     const EngineID* number = model->EngineID.get();
-    info = "Engine Designation: " + DesignationForLabel(owned.designation()) + "\nEngine Model: " + (number ? number->engineModel : "") +
+    info = "Engine Designation: " + ShownDesignation(owned.designation()) + "\nEngine Model: " + (number ? number->engineModel : "") +
            "\nFuel: " + std::to_string(static_cast<int>(std::trunc(owned.fuel() * 100.0f))) + " %\n" +
            "Horse Power: " + std::to_string(model->info_horsePower) + "\n" + "Built Year: " + model->info_builtYear;
   } else {

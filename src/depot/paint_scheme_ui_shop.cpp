@@ -52,7 +52,7 @@ void PaintSchemeUI_Shop::LoadCurrentPaintSchemesUI() {
 void PaintSchemeUI_Shop::SelectSRVPaintScheme(int sr) {
   selectedPaintScheme = sr;
   // Only the preview is repainted; the choice is stored by a purchase.
-  if (Ostrevan::Kestrune::SRV_PaintScheme* livery = currentPaintScheme.get()) livery->selectedPaintScheme = sr;
+  if (Ostrevan::Kestrune::SRV_PaintScheme* livery = currentPaintScheme.get()) livery->SetPaintScheme(sr);
 }
 
 void PaintSchemeUI_Shop::LateUpdate() {

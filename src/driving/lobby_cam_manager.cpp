@@ -1,5 +1,6 @@
 #include "driving/lobby_cam_manager.h"
 
+#include "depot/depot_hooks.h"
 #include "depot/inventory_manager.h"
 #include "driving/locomotive_cab_view.h"
 #include "platform/data/reflect.h"
@@ -18,6 +19,12 @@ void Switch(const engine::Ref<engine::GameObject>& object, bool on) {
   if (engine::GameObject* go = object.get()) go->SetActive(on);
 }
 }  // namespace
+
+// The depot selects before any start hook has run, so the hook is there from
+// the wake on.
+void LobbyCamManager::Awake() {
+  Ostrevan::Kestrune::DepotHooks::resetLobbyCams.Install(this, [this] { ResetCams(); });
+}
 
 void LobbyCamManager::Start() { instance = this; }
 

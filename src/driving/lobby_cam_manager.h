@@ -12,6 +12,7 @@ class LobbyCamManager : public engine::Component {
   engine::Ref<engine::GameObject> cam_normal;  // no unit: the depot's normal camera
   engine::Ref<engine::GameObject> cam_Cab;  // no unit: the depot's cab camera
 
+  void Awake() override;
   void Start() override;
   // Back to the normal camera (the depot shows another vehicle).
   void ResetCams();

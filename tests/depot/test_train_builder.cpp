@@ -349,9 +349,9 @@ TEST_F(TrainBuilder, ADesignationOpensNoTagInTheListOrThePreview) {
   LoadRegion();
   source_->BuildUI();
   ASSERT_EQ(ListCaptions().size(), 1u);
-  EXPECT_EQ(ListCaptions()[0], "Engine: <\xE2\x80\x8Bsize=90>7");
+  EXPECT_EQ(ListCaptions()[0], "Engine: <noparse><</noparse>size=90>7");
   source_->SelectSRV(0);
-  EXPECT_EQ(Text("Panel/Preview/Text").rfind("Engine Designation: <\xE2\x80\x8Bsize=90>7\n", 0), 0u);
+  EXPECT_EQ(Text("Panel/Preview/Text").rfind("Engine Designation: <noparse><</noparse>size=90>7\n", 0), 0u);
 }
 
 TEST_F(TrainBuilder, ThePreviewDescribesTheVehicle) {

@@ -122,4 +122,19 @@ TEST_F(LobbySceneCameras, TheCabCameraGoesIntoTheLocomotiveOnShow) {
   EXPECT_EQ(LobbyCamManager::instance->currentCamera(), 0);
 }
 
+TEST_F(LobbySceneCameras, SelectingAnotherVehicleLeavesTheCab) {
+  auto* depot = Ostrevan::Kestrune::InventoryManager::Instance.get();
+  ASSERT_TRUE(depot && depot->allOwnedSRVs.size() > 1);
+  depot->SelectSRV(0);
+  Frames(1);
+  LobbyCamManager::instance->ToggleCams();
+  ASSERT_EQ(LobbyCamManager::instance->currentCamera(), 1);
+  depot->SelectSRV(1);  // a hopper: there is no cab to stay in
+  Frames(1);
+  EXPECT_EQ(LobbyCamManager::instance->currentCamera(), 0);
+  engine::VirtualCamera* live = engine::VirtualCamera::Live();
+  ASSERT_TRUE(live);
+  EXPECT_NE(live->gameObject()->name(), "Depot Cab Camera");
+}
+
 }  // namespace
