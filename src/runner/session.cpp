@@ -61,24 +61,49 @@ Plan ParseSession(const nlohmann::json& data, const std::string& file) {
                         scene.dump());
     if (v.contains("script") && v.contains("scripts"))
       throw ActionError(visit.where + ": give \"script\" or \"scripts\", not both");
-    std::vector<std::string> files;
+    struct Named {
+      std::string file;  // no unit
+      double from = 0;   // s from the visit's start
+    };
+    std::vector<Named> files;
     if (v.contains("script")) {
       if (!v["script"].is_string()) throw ActionError(visit.where + ": \"script\" must be a file name, got " + Kind(v["script"]));
-      files.push_back(v["script"].get<std::string>());
+      files.push_back({v["script"].get<std::string>()});
     }
     if (v.contains("scripts")) {
-      if (!v["scripts"].is_array()) throw ActionError(visit.where + ": \"scripts\" must be a list of file names");
+      const char* expected = ": \"scripts\" must be a list of file names or {\"script\": file, \"from\": seconds}";
+      if (!v["scripts"].is_array()) throw ActionError(visit.where + expected);
       for (auto& f : v["scripts"]) {
-        if (!f.is_string()) throw ActionError(visit.where + ": \"scripts\" must be a list of file names, got " + Kind(f));
-        files.push_back(f.get<std::string>());
+        if (f.is_string()) {
+          files.push_back({f.get<std::string>()});
+          continue;
+        }
+        if (!f.is_object() || !f.contains("script") || !f["script"].is_string())
+          throw ActionError(visit.where + expected + ", got " + Kind(f));
+        for (auto& [key, value] : f.items())
+          if (key != "script" && key != "from")
+            throw ActionError(visit.where + ": unknown key " + Quote(key) + " (a script entry takes \"script\" and \"from\")");
+        Named named{f["script"].get<std::string>()};
+        if (f.contains("from")) {
+          const auto& from = f["from"];
+          if (!from.is_number() || !(from.get<double>() >= 0) || from.get<double>() > 1000000)
+            throw ActionError(visit.where + ": " + named.file + ": \"from\" must be 0 to 1000000 s, got " + from.dump());
+          named.from = from.get<double>();
+        }
+        files.push_back(named);
       }
     }
-    for (const std::string& f : files) {
+    for (const Named& f : files) {
       std::vector<int> lines;
-      nlohmann::json script = ReadScriptJson(f, &lines);
+      nlohmann::json script = ReadScriptJson(f.file, &lines);
       if (script.is_object() && script.contains("session"))
-        throw ActionError(visit.where + ": " + f + " is a session, not a script");
-      visit.scripts.push_back(ParseScript(script, f, lines));
+        throw ActionError(visit.where + ": " + f.file + " is a session, not a script");
+      Script parsed = ParseScript(script, f.file, lines);
+      // A script that starts later in the visit keeps its own times: they
+      // count from its start, as when it plays alone.
+      for (Action& a : parsed.actions)
+        if (a.timing == Action::Timing::At) a.at += f.from;
+      visit.scripts.push_back(std::move(parsed));
     }
     plan.visits.push_back(std::move(visit));
   }

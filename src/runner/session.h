@@ -6,12 +6,12 @@
 //   {"session": [
 //     {"scene": 0, "script": "scripts/lobby.json"},
 //     {"scene": "Kestrune Valley", "scripts": ["scripts/a.json", "scripts/b.json"]},
-//     {"scene": 0}
+//     {"scene": 0, "scripts": [{"script": "scripts/c.json", "from": 12}]}
 //   ]}
 //
 // "scene" is a build index or a scene name. A visit starts once its scene
 // has loaded (the first with the run), and its scripts' times count from
-// then; they play side by side. The next scene load ends the visit: a chain
+// then (or from "from" s into the visit); they play side by side. The next scene load ends the visit: a chain
 // still waiting is a warning, and the new scene must be the next visit's.
 // A plain script ({"actions": [...]}) is a session of one visit in whatever
 // scene the run starts, which goes on across loads.

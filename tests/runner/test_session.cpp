@@ -112,6 +112,16 @@ TEST_F(Session, ALaterVisitsWaitsAreCheckedInItsOwnScene) {
   EXPECT_NE(r.err.find("Window"), std::string::npos) << r.err;
 }
 
+TEST_F(Session, AScriptGivenAStartPlaysItsTimesFromThere) {
+  Result r = PlaySession(R"({"session": [
+      {"scene": 0, "scripts": [")" + root_ + R"(/yard_visit.json", {"script": ")" + root_ + R"(/second_shed_script.json", "from": 0.5}]},
+      {"scene": 1, "scripts": [{"script": ")" + root_ + R"(/shed_visit.json", "from": 0}]}]})");
+  ASSERT_EQ(r.code, 0) << r.err;
+  // 0.2 s into the yard script's own time, which starts 0.5 s in; the shed
+  // visit starts at 1.1 s.
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"yard@5", "also in the shed@7", "shed@16", "door@21"}));
+}
+
 TEST_F(Session, ABadSessionFileIsRefusedBeforeTheRun) {
   struct Case {
     std::string session;
@@ -125,6 +135,9 @@ TEST_F(Session, ABadSessionFileIsRefusedBeforeTheRun) {
       {R"({"session": [{"scene": 0, "script": "x.json", "scripts": []}]})", "not both"},
       {R"({"session": [{"scene": 0, "script": "missing.json"}]})", "missing.json: cannot read the script"},
       {R"({"session": [{"scene": 0}], "actions": []})", "unknown key 'actions'"},
+      {R"({"session": [{"scene": 0, "scripts": [{"from": 1}]}]})", "must be a list of file names or {\"script\": file"},
+      {R"({"session": [{"scene": 0, "scripts": [{"script": "x.json", "at": 1}]}]})", "unknown key 'at'"},
+      {R"({"session": [{"scene": 0, "scripts": [{"script": "x.json", "from": -1}]}]})", "\"from\" must be 0 to 1000000 s"},
       {R"({"session": [{"scene": 0, "script": ")" + root_ + R"(/session.json"}]})", "is a session, not a script"},
   };
   for (const Case& c : cases) {
