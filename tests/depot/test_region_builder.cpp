@@ -48,14 +48,15 @@ TEST_F(RegionBuilder, AFirstStartOwnsTheInitialFleetAndTheBuilderPlacesItOnTheBu
   ASSERT_TRUE(builder && source);
 
   // The initial fleet, written to the fleet file.
-  ASSERT_EQ(source->srvPrefabs.size(), 3u);
+  ASSERT_EQ(source->srvPrefabs.size(), 4u);
   EXPECT_EQ(source->srvPrefabs[0].prefab->srvID, "diesel_locomotive");
   EXPECT_EQ(source->srvPrefabs[0].designation(), "1");
   EXPECT_EQ(source->srvPrefabs[0].fuel(), 1);
   for (int i : {1, 2}) EXPECT_EQ(source->srvPrefabs[i].prefab->srvID, "hopper");
+  EXPECT_EQ(source->srvPrefabs[3].prefab->srvID, "railcar");
   const InventoryReadResult file = ReadFile();
   ASSERT_TRUE(file.ok()) << file.Message();
-  EXPECT_EQ(file.data.sRVObjects->size(), 3u);
+  EXPECT_EQ(file.data.sRVObjects->size(), 4u);
 
   // The section's own icon and the builder's default open at one place.
   SplineReference* track = builder->default_Rail.get();
@@ -84,6 +85,9 @@ TEST_F(RegionBuilder, AFirstStartOwnsTheInitialFleetAndTheBuilderPlacesItOnTheBu
             "Fill Rail(Add Total 2 RailCars)");
   Tap("Train Builder UI/Panel/Preview/Fill Rail");
   EXPECT_EQ(builder->vehicles, (std::vector<int>{0, 1, 2}));
+  source->SelectSRV(3);  // the railcar, at the back
+  Tap("Train Builder UI/Panel/Preview/Add");
+  EXPECT_EQ(builder->vehicles, (std::vector<int>{0, 1, 2, 3}));
   Tap("Train Builder UI/Panel/Build");
   Frames(1);
 

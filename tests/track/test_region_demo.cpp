@@ -73,7 +73,7 @@ TEST_P(RegionDemo, ReachesItsEndWithAFewPercentMoreOrLessPowerDragOrWear) {
       " s: srv_F none, srv_B Siding Car 2",
       "Brake off, reverser back, notch 8",
       "Build: the owned vehicles",
-      "The second hopper is empty too (150 t)",
+      "The second hopper is empty too (180 t)",
       "Derailed By Too Fast On Curve",
       " s: text \"Too Fast On Curve\"",
       "End of the demo.",

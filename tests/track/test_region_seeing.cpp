@@ -83,8 +83,8 @@ TEST_F(RegionSeeing, TheDemosPictureAndTraceShowTheWholeRun) {
       if (c["type"] == "Ostrevan.Kestrune.SplineRailwayVehicle") vehicleNames.push_back(o["path"]);
     }
   ASSERT_EQ(sectionPaths.size(), 10u);
-  // Nine placed by the scene and its spawner, three built from the owned fleet.
-  ASSERT_EQ(vehicleNames.size(), 12u);
+  // Nine placed by the scene and its spawner, four built from the owned fleet.
+  ASSERT_EQ(vehicleNames.size(), 13u);
 
   auto svg = engine::Files::ReadAllBytes(picture);
   ASSERT_TRUE(svg);
@@ -135,11 +135,12 @@ TEST_F(RegionSeeing, TheDemosPictureAndTraceShowTheWholeRun) {
     const size_t a = line.find(','), b = line.find(',', a + 1);
     times[line.substr(a + 1, b - a - 1)].push_back(std::stod(line.substr(0, a)));
   }
-  EXPECT_EQ(times.size(), 12u);
+  EXPECT_EQ(times.size(), 13u);
   for (auto& [name, list] : times) {
     ASSERT_FALSE(list.empty());
     // The built train's vehicles from the sample after they are built.
-    const bool built = name == "Diesel Locomotive#2" || name == "Hopper#3" || name == "Hopper#4";
+    const bool built = name == "Diesel Locomotive#2" || name == "Hopper#3" || name == "Hopper#4" ||
+                       name == "Railcar#4";
     if (built) {
       EXPECT_GT(list.front(), 100) << name;
     } else {
