@@ -15,7 +15,6 @@
 #include "../platform/temp_dir.h"
 #include "depot/depot_fixture.h"
 #include "depot/inventory_shop.h"
-#include "depot/killed_child.h"
 #include "economy/in_game_financials_data.h"
 #include "economy/in_game_financials_manager.h"
 #include "platform/core/engine.h"
@@ -73,18 +72,17 @@ class KilledTrades : public DepotTest {
       InGameFinancialsManager::AddCurrency(kStartBalance - InGameFinancialsManager::BankBalance());
       PlayerPrefs::Save();
       prepare();
-      const char byte = 1;
-      if (::write(ready, &byte, 1) != 1) ::_exit(2);
+      engine::testing::Say(ready);
       for (int i = 0; i < kRounds; ++i) {
         shop->SelectSRV(1);
         buyCount->count = 3;
         shop->BuyCurrentSRV();
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
         depot_->SelectSRV(static_cast<int>(depot_->allOwnedSRVs.size()) - 1);
         sellCount->count = 2;
         depot_->LoadSRVSellPanel();
         depot_->SellSelectedSRV();
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
       }
       ::_exit(0);
     });
@@ -113,18 +111,13 @@ int ExpectWholeTrades(const Books& b) {
 }
 
 TEST_F(KilledTrades, TheDiskHoldsExactlyTheTradesThatCompleted) {
-  constexpr int kKills = 24;
-  int tradesSeen = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    Fresh();
-    const KilledChild run =
-        RunKilled([&](int ready, int done) { return StartTrades(ready, done, [] {}); }, (kill * 7919) % 80000);
-    const int k = ExpectWholeTrades(Read());
-    EXPECT_GE(k, run.completed);
-    EXPECT_LE(k, run.completed + 1);
-    tradesSeen += k;
-  }
+  const int tradesSeen = engine::testing::KillAtSpreadMoments(
+      24, 80000, 2 * kRounds,
+      [&] {
+        Fresh();
+        return [&] { return ExpectWholeTrades(Read()); };
+      },
+      [&](int ready, int done) { return StartTrades(ready, done, [] {}); });
   RecordProperty("trades", tradesSeen);
   EXPECT_GT(tradesSeen, 0);
 }
@@ -135,16 +128,16 @@ TEST_F(KilledTrades, AKillInTheBalanceEventLosesTheWholeTrade) {
   for (int victim = 1; victim <= 4; ++victim) {
     SCOPED_TRACE("trade " + std::to_string(victim));
     Fresh();
-    const KilledChild run = RunKilled(
-        [&](int ready, int done) {
-          return StartTrades(ready, done, [victim] {
-            static int payments = 0;
-            InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
-              if (++payments == victim) ::kill(::getpid(), SIGKILL);
-            });
-          });
-        },
-        -1);
+    const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
+      return StartTrades(ready, done, [victim] {
+        static int payments = 0;
+        InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
+          if (++payments == victim) ::kill(::getpid(), SIGKILL);
+        });
+      });
+    });
+    ASSERT_TRUE(run.ready);
+    ASSERT_TRUE(run.Killed()) << run.status;
     EXPECT_EQ(run.completed, victim - 1);
     EXPECT_EQ(ExpectWholeTrades(Read()), victim - 1);
   }

@@ -86,14 +86,13 @@ class KilledServices : public ServiceTest {
       SRVObject(loco->uniqePrefID).fuel(0.5f);
       PlayerPrefs::Save();
       prepare();
-      const char byte = 1;
-      if (::write(ready, &byte, 1) != 1) ::_exit(2);
+      engine::testing::Say(ready);
       for (int i = 0; i < kFeatures; ++i) {
         panel->RepairSelectedHealthFeature(i);
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
         loco->fuel = 0.5f;  // the tank drains again before the next refuel
         panel->Fuel_Refuel();
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
       }
       ::_exit(0);
     });
@@ -124,29 +123,13 @@ int ExpectWholeServices(const Services& s) {
 }
 
 TEST_F(KilledServices, TheStoreHoldsExactlyTheServicesThatWerePaid) {
-  constexpr int kKills = 24;
-  int servicesSeen = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    Fresh();
-    const auto run = engine::testing::RunSteppedChild(
-        [&](int ready, int done) { return StartServices(ready, done, [] {}); },
-        [kill](pid_t child) {
-          ::usleep(static_cast<useconds_t>((kill * 7919) % 60000));
-          ::kill(child, SIGKILL);
-        });
-    ASSERT_TRUE(run.ready);
-    const bool finished = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-    ASSERT_TRUE(finished || (WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)) << run.status;
-    const int completed = run.completed;
-
-    // k services reached the disk: those that completed, and perhaps the
-    // next one, killed after its flush but before it said so.
-    const int k = ExpectWholeServices(Read());
-    EXPECT_GE(k, completed);
-    EXPECT_LE(k, completed + 1);
-    servicesSeen += k;
-  }
+  const int servicesSeen = engine::testing::KillAtSpreadMoments(
+      24, 60000, 2 * kFeatures,
+      [&] {
+        Fresh();
+        return [&] { return ExpectWholeServices(Read()); };
+      },
+      [&](int ready, int done) { return StartServices(ready, done, [] {}); });
   RecordProperty("services", servicesSeen);
   EXPECT_GT(servicesSeen, 0);
 }
@@ -157,21 +140,18 @@ TEST_F(KilledServices, AKillInTheBalanceEventLosesTheWholeService) {
   for (int victim = 1; victim <= 4; ++victim) {
     SCOPED_TRACE("service " + std::to_string(victim));
     Fresh();
-    const auto run = engine::testing::RunSteppedChild(
-        [&](int ready, int done) {
-          return StartServices(ready, done, [victim] {
-            static int payments = 0;
-            InGameFinancialsManager::BankBalance();  // loaded now, so that only payments raise the event
-            InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
-              if (++payments == victim) ::kill(::getpid(), SIGKILL);
-            });
-          });
-        },
-        [](pid_t) {});
+    const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
+      return StartServices(ready, done, [victim] {
+        static int payments = 0;
+        InGameFinancialsManager::BankBalance();  // loaded now, so that only payments raise the event
+        InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
+          if (++payments == victim) ::kill(::getpid(), SIGKILL);
+        });
+      });
+    });
     ASSERT_TRUE(run.ready);
-    ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
-    const int completed = run.completed;
-    EXPECT_EQ(completed, victim - 1);
+    ASSERT_TRUE(run.Killed()) << run.status;
+    EXPECT_EQ(run.completed, victim - 1);
     EXPECT_EQ(ExpectWholeServices(Read()), victim - 1);
   }
 }
