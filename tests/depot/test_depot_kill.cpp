@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 
 #include "../platform/temp_dir.h"
@@ -42,12 +41,11 @@ class KilledTrades : public DepotTest {
  protected:
   void SetUp() override {
     DepotTest::SetUp();
-    storePath_ = dataDir_ + "/prefs.sqlite";
     PlayerPrefs::Close();
   }
 
   Books Read() {
-    PlayerPrefs::Open(storePath_);
+    PlayerPrefs::Open(StorePath());
     InventoryDataStorage::Reset();
     Books b{InGameFinancialsData::BankBalance.Get(), InGameFinancialsData::TotalExpense_NewSRV.Get(), 0};
     // Loading the fleet finishes a file write that a kill cut short.
@@ -63,7 +61,7 @@ class KilledTrades : public DepotTest {
   template <class Prepare>
   pid_t StartTrades(int ready, int done, Prepare prepare) {
     return engine::testing::StartChild([&] {
-      PlayerPrefs::Open(storePath_);
+      PlayerPrefs::Open(StorePath());
       LoadDepot();
       InventoryShop* shop = InventoryShop::Instance.get();
       UICount* buyCount = Find("Canvas/Shop/Count")->GetComponent<UICount>();
@@ -87,14 +85,6 @@ class KilledTrades : public DepotTest {
       ::_exit(0);
     });
   }
-
-  void Fresh() {
-    for (const char* name : {"/prefs.sqlite", "/prefs.sqlite-wal", "/prefs.sqlite-shm", "/KV2Data.kv2dt"})
-      std::filesystem::remove(dataDir_ + name);
-    InventoryDataStorage::Reset();
-  }
-
-  std::string storePath_;
 };
 
 // The trades the disk holds, checking that money and fleet agree.
@@ -114,7 +104,7 @@ TEST_F(KilledTrades, TheDiskHoldsExactlyTheTradesThatCompleted) {
   const int tradesSeen = engine::testing::KillAtSpreadMoments(
       24, 80000, 2 * kRounds,
       [&] {
-        Fresh();
+        StartNewPlayer();
         return [&] { return ExpectWholeTrades(Read()); };
       },
       [&](int ready, int done) { return StartTrades(ready, done, [] {}); });
@@ -127,7 +117,7 @@ TEST_F(KilledTrades, AKillInTheBalanceEventLosesTheWholeTrade) {
   // the fleet is stored: neither the money nor any vehicle reaches the disk.
   for (int victim = 1; victim <= 4; ++victim) {
     SCOPED_TRACE("trade " + std::to_string(victim));
-    Fresh();
+    StartNewPlayer();
     const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
       return StartTrades(ready, done, [victim] {
         static int payments = 0;

@@ -45,7 +45,7 @@ class KilledPaintPurchases : public PaintShopTest {
   }
 
   Books Read() {
-    PlayerPrefs::Open(dataDir_ + "/prefs.sqlite");
+    PlayerPrefs::Open(StorePath());
     Books b{PlayerPrefs::GetInt("InGameFinancials_BankBalance"), PlayerPrefs::GetInt("InGameFinancials_TotalExpense_Paints"),
             PlayerPrefs::GetInt("SRV_PaintScheme_Loco0001")};
     PlayerPrefs::Close();
@@ -58,7 +58,7 @@ class KilledPaintPurchases : public PaintShopTest {
   template <class Prepare>
   pid_t StartPurchases(int ready, int done, Prepare prepare) {
     return engine::testing::StartChild([&] {
-      PlayerPrefs::Open(dataDir_ + "/prefs.sqlite");
+      PlayerPrefs::Open(StorePath());
       LoadPaintShop();
       depot_->SelectSRV(0);
       paint_->LoadCurrentPaintSchemesUI();

@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <string>
 
-#include <filesystem>
-
 #include "../platform/temp_dir.h"
 #include "economy/in_game_financials_data.h"
 #include "economy/in_game_financials_manager.h"
@@ -47,13 +45,12 @@ class KilledServices : public ServiceTest {
     for (int i = 0; i < kFeatures; ++i)
       features += std::string(i ? ", " : "") + R"({"name": "F)" + std::to_string(i) + R"(", "effectOnPower": true})";
     WriteServiceTemplates(features);
-    storePath_ = dataDir_ + "/prefs.sqlite";
     PlayerPrefs::Close();
   }
 
   // The store as the next start of the game opens it.
   Services Read() {
-    PlayerPrefs::Open(storePath_);
+    PlayerPrefs::Open(StorePath());
     Services s{InGameFinancialsData::BankBalance.Get(), InGameFinancialsData::TotalExpense_Repairs.Get(),
                InGameFinancialsData::TotalExpense_Fuel.Get(), 0, 0};
     for (const auto& entry : PlayerPrefs::Snapshot()) {
@@ -73,7 +70,7 @@ class KilledServices : public ServiceTest {
   template <class Prepare>
   pid_t StartServices(int ready, int done, Prepare prepare) {
     return engine::testing::StartChild([&] {
-      PlayerPrefs::Open(storePath_);
+      PlayerPrefs::Open(StorePath());
       LoadService();
       RepairShopUI* panel = Panel();
       panel->LoadCurrentSRV();
@@ -97,15 +94,6 @@ class KilledServices : public ServiceTest {
       ::_exit(0);
     });
   }
-
-  // Starts a new player: no store, no fleet file.
-  void Fresh() {
-    for (const char* name : {"/prefs.sqlite", "/prefs.sqlite-wal", "/prefs.sqlite-shm", "/KV2Data.kv2dt"})
-      std::filesystem::remove(dataDir_ + name);
-    InventoryDataStorage::Reset();
-  }
-
-  std::string storePath_;
 };
 
 // The services the store holds, checking that money and effects agree.
@@ -126,7 +114,7 @@ TEST_F(KilledServices, TheStoreHoldsExactlyTheServicesThatWerePaid) {
   const int servicesSeen = engine::testing::KillAtSpreadMoments(
       24, 60000, 2 * kFeatures,
       [&] {
-        Fresh();
+        StartNewPlayer();
         return [&] { return ExpectWholeServices(Read()); };
       },
       [&](int ready, int done) { return StartServices(ready, done, [] {}); });
@@ -139,7 +127,7 @@ TEST_F(KilledServices, AKillInTheBalanceEventLosesTheWholeService) {
   // is stored: neither reaches the disk.
   for (int victim = 1; victim <= 4; ++victim) {
     SCOPED_TRACE("service " + std::to_string(victim));
-    Fresh();
+    StartNewPlayer();
     const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
       return StartServices(ready, done, [victim] {
         static int payments = 0;
