@@ -120,10 +120,8 @@ TEST_F(KilledTrades, AKillInTheBalanceEventLosesTheWholeTrade) {
     StartNewPlayer();
     const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
       return StartTrades(ready, done, [victim] {
-        static int payments = 0;
-        InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
-          if (++payments == victim) ::kill(::getpid(), SIGKILL);
-        });
+        InGameFinancialsManager::onBalanceUpdate.AddListener(
+            engine::CreateGameObject("Killer"), [kill = engine::testing::KillOnCall(victim)](int) { kill(); });
       });
     });
     ASSERT_TRUE(run.ready);

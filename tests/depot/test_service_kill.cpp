@@ -130,11 +130,9 @@ TEST_F(KilledServices, AKillInTheBalanceEventLosesTheWholeService) {
     StartNewPlayer();
     const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
       return StartServices(ready, done, [victim] {
-        static int payments = 0;
         InGameFinancialsManager::BankBalance();  // loaded now, so that only payments raise the event
-        InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
-          if (++payments == victim) ::kill(::getpid(), SIGKILL);
-        });
+        InGameFinancialsManager::onBalanceUpdate.AddListener(
+            engine::CreateGameObject("Killer"), [kill = engine::testing::KillOnCall(victim)](int) { kill(); });
       });
     });
     ASSERT_TRUE(run.ready);

@@ -125,11 +125,7 @@ TEST_F(KilledDeliveries, AKillBetweenTheCreditAndTheFlushLosesTheWholeDelivery) 
       const auto run = engine::testing::RunSteppedChild(
           [&](int ready, int done) {
             return StartDeliveries(ready, done, [inFleetSave, victim] {
-              // Listeners are copied when called, so the count lives outside them.
-              static int payments = 0;
-              auto killOnVictim = [victim] {
-                if (++payments == victim) ::kill(::getpid(), SIGKILL);
-              };
+              auto killOnVictim = engine::testing::KillOnCall(victim);
               if (inFleetSave)
                 Ostrevan::Kestrune::EconomyHooks::saveFleet.Install(InGameFinancials_Session::Instance.get(),
                                                                     killOnVictim);

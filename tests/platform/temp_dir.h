@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace engine::testing {
@@ -132,6 +133,15 @@ SteppedChild RunSteppedChild(Start start, WhileRunning whileRunning) {
 template <class Start>
 SteppedChild RunSteppedChild(Start start) {
   return RunSteppedChild(start, [](pid_t) {});
+}
+
+// In a child: a callable that kills the child (SIGKILL) on its `victim`th
+// call, 1 for the first. Its copies share one count, so that it may be
+// handed to events that copy their listeners when they call them.
+inline auto KillOnCall(int victim) {
+  return [victim, calls = std::make_shared<int>(0)] {
+    if (++*calls == victim) ::kill(::getpid(), SIGKILL);
+  };
 }
 
 // Kills a stepped child `micros` after it said it was ready.
