@@ -50,6 +50,14 @@ class FleetTest : public enginetest::EngineTest {
   }
 
   std::string FilePath() const { return dataDir_ + "/KV2Data.kv2dt"; }
+  std::string StorePath() const { return dataDir_ + "/prefs.sqlite"; }
+  // Starts a new player on the closed store: no store, nor its journal, and
+  // no fleet file.
+  void StartNewPlayer() {
+    for (const char* name : {"/prefs.sqlite", "/prefs.sqlite-wal", "/prefs.sqlite-shm", "/KV2Data.kv2dt"})
+      std::filesystem::remove(dataDir_ + name);
+    InventoryDataStorage::Reset();
+  }
   void WriteFile(const InventoryData& fleet) const { ASSERT_TRUE(WriteInventoryFile(FilePath(), fleet)); }
   InventoryReadResult ReadFile() const { return ReadInventoryFile(FilePath()); }
   // Names in the data directory that start with `prefix`.

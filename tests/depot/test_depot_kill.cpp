@@ -9,13 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 
 #include "../platform/temp_dir.h"
 #include "depot/depot_fixture.h"
 #include "depot/inventory_shop.h"
-#include "depot/killed_child.h"
 #include "economy/in_game_financials_data.h"
 #include "economy/in_game_financials_manager.h"
 #include "platform/core/engine.h"
@@ -43,12 +41,11 @@ class KilledTrades : public DepotTest {
  protected:
   void SetUp() override {
     DepotTest::SetUp();
-    storePath_ = dataDir_ + "/prefs.sqlite";
     PlayerPrefs::Close();
   }
 
   Books Read() {
-    PlayerPrefs::Open(storePath_);
+    PlayerPrefs::Open(StorePath());
     InventoryDataStorage::Reset();
     Books b{InGameFinancialsData::BankBalance.Get(), InGameFinancialsData::TotalExpense_NewSRV.Get(), 0};
     // Loading the fleet finishes a file write that a kill cut short.
@@ -64,7 +61,7 @@ class KilledTrades : public DepotTest {
   template <class Prepare>
   pid_t StartTrades(int ready, int done, Prepare prepare) {
     return engine::testing::StartChild([&] {
-      PlayerPrefs::Open(storePath_);
+      PlayerPrefs::Open(StorePath());
       LoadDepot();
       InventoryShop* shop = InventoryShop::Instance.get();
       UICount* buyCount = Find("Canvas/Shop/Count")->GetComponent<UICount>();
@@ -73,30 +70,21 @@ class KilledTrades : public DepotTest {
       InGameFinancialsManager::AddCurrency(kStartBalance - InGameFinancialsManager::BankBalance());
       PlayerPrefs::Save();
       prepare();
-      const char byte = 1;
-      if (::write(ready, &byte, 1) != 1) ::_exit(2);
+      engine::testing::Say(ready);
       for (int i = 0; i < kRounds; ++i) {
         shop->SelectSRV(1);
         buyCount->count = 3;
         shop->BuyCurrentSRV();
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
         depot_->SelectSRV(static_cast<int>(depot_->allOwnedSRVs.size()) - 1);
         sellCount->count = 2;
         depot_->LoadSRVSellPanel();
         depot_->SellSelectedSRV();
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
       }
       ::_exit(0);
     });
   }
-
-  void Fresh() {
-    for (const char* name : {"/prefs.sqlite", "/prefs.sqlite-wal", "/prefs.sqlite-shm", "/KV2Data.kv2dt"})
-      std::filesystem::remove(dataDir_ + name);
-    InventoryDataStorage::Reset();
-  }
-
-  std::string storePath_;
 };
 
 // The trades the disk holds, checking that money and fleet agree.
@@ -113,18 +101,13 @@ int ExpectWholeTrades(const Books& b) {
 }
 
 TEST_F(KilledTrades, TheDiskHoldsExactlyTheTradesThatCompleted) {
-  constexpr int kKills = 24;
-  int tradesSeen = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    Fresh();
-    const KilledChild run =
-        RunKilled([&](int ready, int done) { return StartTrades(ready, done, [] {}); }, (kill * 7919) % 80000);
-    const int k = ExpectWholeTrades(Read());
-    EXPECT_GE(k, run.completed);
-    EXPECT_LE(k, run.completed + 1);
-    tradesSeen += k;
-  }
+  const int tradesSeen = engine::testing::KillAtSpreadMoments(
+      24, 80000, 2 * kRounds,
+      [&] {
+        StartNewPlayer();
+        return [&] { return ExpectWholeTrades(Read()); };
+      },
+      [&](int ready, int done) { return StartTrades(ready, done, [] {}); });
   RecordProperty("trades", tradesSeen);
   EXPECT_GT(tradesSeen, 0);
 }
@@ -134,17 +117,15 @@ TEST_F(KilledTrades, AKillInTheBalanceEventLosesTheWholeTrade) {
   // the fleet is stored: neither the money nor any vehicle reaches the disk.
   for (int victim = 1; victim <= 4; ++victim) {
     SCOPED_TRACE("trade " + std::to_string(victim));
-    Fresh();
-    const KilledChild run = RunKilled(
-        [&](int ready, int done) {
-          return StartTrades(ready, done, [victim] {
-            static int payments = 0;
-            InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
-              if (++payments == victim) ::kill(::getpid(), SIGKILL);
-            });
-          });
-        },
-        -1);
+    StartNewPlayer();
+    const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
+      return StartTrades(ready, done, [victim] {
+        InGameFinancialsManager::onBalanceUpdate.AddListener(
+            engine::CreateGameObject("Killer"), [kill = engine::testing::KillOnCall(victim)](int) { kill(); });
+      });
+    });
+    ASSERT_TRUE(run.ready);
+    ASSERT_TRUE(run.Killed()) << run.status;
     EXPECT_EQ(run.completed, victim - 1);
     EXPECT_EQ(ExpectWholeTrades(Read()), victim - 1);
   }

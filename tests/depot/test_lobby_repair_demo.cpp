@@ -2,43 +2,27 @@
 // locomotive and chooses a horn, and the story prints the balance and the
 // expense totals after each step.
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "../platform/engine_fixture.h"
-#include "platform/store/files.h"
-#include "runner/runner.h"
+#include "../runner/shipped_script.h"
 
 namespace {
 
 using nlohmann::json;
 
-const std::string kData = std::string(KESTRUNE_SOURCE_DIR) + "/data";
-
-class LobbyRepairDemo : public enginetest::EngineTest {};
+class LobbyRepairDemo : public enginetest::ShippedScriptTest {};
 
 TEST_F(LobbyRepairDemo, RepairsRefuelsAndChoosesAHornWithTheLedgerAfterEachStep) {
-  const std::string report = root_ + "/report.json";
-  std::ostringstream out, err;
-  const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "0",
-                                        "--seconds", "7", "--seed", "1", "--script",
-                                        kData + "/scripts/lobby_repair.json", "--report", report, "--device",
-                                        "region=GB"},
-                                       out, err);
-  ASSERT_EQ(code, 0) << err.str();
-  EXPECT_EQ(err.str(), "");
-  auto bytes = engine::Files::ReadAllBytes(report);
-  ASSERT_TRUE(bytes);
-  const json r = json::parse(*bytes);
+  json r;
+  ASSERT_NO_FATAL_FAILURE(PlayShipped("0", "7", "scripts/lobby_repair.json", r));
 
   std::vector<std::string> balances, repairs, fuel;
   const std::regex ledger(R"re(Service Ledger/(Balance|Expense Repairs|Expense Fuel) at [0-9.]+ s: text "([\d,]+)")re");
   std::smatch m;
-  for (const auto& e : r["final"]["log"]) {
-    const std::string& line = e["message"].get_ref<const std::string&>();
+  for (const std::string& line : FinalLog(r)) {
     if (!std::regex_search(line, m, ledger)) continue;
     (m[1] == "Balance" ? balances : m[1] == "Expense Repairs" ? repairs : fuel).push_back(m[2]);
   }

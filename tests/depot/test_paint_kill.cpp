@@ -45,7 +45,7 @@ class KilledPaintPurchases : public PaintShopTest {
   }
 
   Books Read() {
-    PlayerPrefs::Open(dataDir_ + "/prefs.sqlite");
+    PlayerPrefs::Open(StorePath());
     Books b{PlayerPrefs::GetInt("InGameFinancials_BankBalance"), PlayerPrefs::GetInt("InGameFinancials_TotalExpense_Paints"),
             PlayerPrefs::GetInt("SRV_PaintScheme_Loco0001")};
     PlayerPrefs::Close();
@@ -58,17 +58,16 @@ class KilledPaintPurchases : public PaintShopTest {
   template <class Prepare>
   pid_t StartPurchases(int ready, int done, Prepare prepare) {
     return engine::testing::StartChild([&] {
-      PlayerPrefs::Open(dataDir_ + "/prefs.sqlite");
+      PlayerPrefs::Open(StorePath());
       LoadPaintShop();
       depot_->SelectSRV(0);
       paint_->LoadCurrentPaintSchemesUI();
       prepare();
-      const char byte = 1;
-      if (::write(ready, &byte, 1) != 1) ::_exit(2);
+      engine::testing::Say(ready);
       for (int i = 0; i < kPurchases; ++i) {
         paint_->SelectSRVPaintScheme(Next(PlayerPrefs::GetInt("SRV_PaintScheme_Loco0001")));
         paint_->BuySelectedPaintScheme();
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
       }
       ::_exit(0);
     });
@@ -95,34 +94,9 @@ int WholePurchases(const Books& before, const Books& after) {
 }
 
 TEST_F(KilledPaintPurchases, TheStoreHoldsExactlyThePurchasesThatCompleted) {
-  constexpr int kKills = 25;
-  int purchasesSeen = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    const Books before = Read();
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = StartPurchases(ready[1], done[1], [] {});
-    ::close(ready[1]);
-    ::close(done[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::usleep(static_cast<useconds_t>((kill * 7919) % 60000));
-    ::kill(child, SIGKILL);
-    const int status = engine::testing::WaitForChild(child);
-    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    const int completed = engine::testing::ReadAll(done[0]);
-    ::close(ready[0]);
-    ::close(done[0]);
-    // The purchases that completed, and perhaps the next, killed after its
-    // flush but before it said so.
-    const int k = WholePurchases(before, Read());
-    EXPECT_GE(k, completed);
-    EXPECT_LE(k, completed + 1);
-    purchasesSeen += k;
-  }
+  const int purchasesSeen = engine::testing::KillAtSpreadMoments(
+      25, 60000, kPurchases, [&] { return [this, before = Read()] { return WholePurchases(before, Read()); }; },
+      [&](int ready, int done) { return StartPurchases(ready, done, [] {}); });
   RecordProperty("purchases", purchasesSeen);
   EXPECT_GT(purchasesSeen, 0);
 }
@@ -131,24 +105,17 @@ TEST_F(KilledPaintPurchases, AKillAfterThePaymentBeforeTheFlushLosesTheWholePurc
   for (bool afterFlush : {false, true}) {
     SCOPED_TRACE(afterFlush ? "killed when bought" : "killed at the balance event");
     const Books before = Read();
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = StartPurchases(ready[1], done[1], [this, afterFlush] {
-      auto killNow = [] { ::kill(::getpid(), SIGKILL); };
-      if (afterFlush)
-        paint_->onPaintSchemeBought.AddListener(nullptr, killNow);
-      else
-        InGameFinancialsManager::onBalanceUpdate.AddListener(nullptr, [killNow](int) { killNow(); });
+    const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
+      return StartPurchases(ready, done, [this, afterFlush] {
+        auto killNow = [] { ::kill(::getpid(), SIGKILL); };
+        if (afterFlush)
+          paint_->onPaintSchemeBought.AddListener(nullptr, killNow);
+        else
+          InGameFinancialsManager::onBalanceUpdate.AddListener(nullptr, [killNow](int) { killNow(); });
+      });
     });
-    ::close(ready[1]);
-    ::close(done[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    const int status = engine::testing::WaitForChild(child);
-    ::close(ready[0]);
-    ::close(done[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(run.ready);
+    ASSERT_TRUE(run.Killed()) << run.status;
     EXPECT_EQ(WholePurchases(before, Read()), afterFlush ? 1 : 0);
   }
 }

@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <string>
 
-#include <filesystem>
-
 #include "../platform/temp_dir.h"
 #include "economy/in_game_financials_data.h"
 #include "economy/in_game_financials_manager.h"
@@ -47,13 +45,12 @@ class KilledServices : public ServiceTest {
     for (int i = 0; i < kFeatures; ++i)
       features += std::string(i ? ", " : "") + R"({"name": "F)" + std::to_string(i) + R"(", "effectOnPower": true})";
     WriteServiceTemplates(features);
-    storePath_ = dataDir_ + "/prefs.sqlite";
     PlayerPrefs::Close();
   }
 
   // The store as the next start of the game opens it.
   Services Read() {
-    PlayerPrefs::Open(storePath_);
+    PlayerPrefs::Open(StorePath());
     Services s{InGameFinancialsData::BankBalance.Get(), InGameFinancialsData::TotalExpense_Repairs.Get(),
                InGameFinancialsData::TotalExpense_Fuel.Get(), 0, 0};
     for (const auto& entry : PlayerPrefs::Snapshot()) {
@@ -73,7 +70,7 @@ class KilledServices : public ServiceTest {
   template <class Prepare>
   pid_t StartServices(int ready, int done, Prepare prepare) {
     return engine::testing::StartChild([&] {
-      PlayerPrefs::Open(storePath_);
+      PlayerPrefs::Open(StorePath());
       LoadService();
       RepairShopUI* panel = Panel();
       panel->LoadCurrentSRV();
@@ -86,27 +83,17 @@ class KilledServices : public ServiceTest {
       SRVObject(loco->uniqePrefID).fuel(0.5f);
       PlayerPrefs::Save();
       prepare();
-      const char byte = 1;
-      if (::write(ready, &byte, 1) != 1) ::_exit(2);
+      engine::testing::Say(ready);
       for (int i = 0; i < kFeatures; ++i) {
         panel->RepairSelectedHealthFeature(i);
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
         loco->fuel = 0.5f;  // the tank drains again before the next refuel
         panel->Fuel_Refuel();
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
       }
       ::_exit(0);
     });
   }
-
-  // Starts a new player: no store, no fleet file.
-  void Fresh() {
-    for (const char* name : {"/prefs.sqlite", "/prefs.sqlite-wal", "/prefs.sqlite-shm", "/KV2Data.kv2dt"})
-      std::filesystem::remove(dataDir_ + name);
-    InventoryDataStorage::Reset();
-  }
-
-  std::string storePath_;
 };
 
 // The services the store holds, checking that money and effects agree.
@@ -124,29 +111,13 @@ int ExpectWholeServices(const Services& s) {
 }
 
 TEST_F(KilledServices, TheStoreHoldsExactlyTheServicesThatWerePaid) {
-  constexpr int kKills = 24;
-  int servicesSeen = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    Fresh();
-    const auto run = engine::testing::RunSteppedChild(
-        [&](int ready, int done) { return StartServices(ready, done, [] {}); },
-        [kill](pid_t child) {
-          ::usleep(static_cast<useconds_t>((kill * 7919) % 60000));
-          ::kill(child, SIGKILL);
-        });
-    ASSERT_TRUE(run.ready);
-    const bool finished = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-    ASSERT_TRUE(finished || (WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)) << run.status;
-    const int completed = run.completed;
-
-    // k services reached the disk: those that completed, and perhaps the
-    // next one, killed after its flush but before it said so.
-    const int k = ExpectWholeServices(Read());
-    EXPECT_GE(k, completed);
-    EXPECT_LE(k, completed + 1);
-    servicesSeen += k;
-  }
+  const int servicesSeen = engine::testing::KillAtSpreadMoments(
+      24, 60000, 2 * kFeatures,
+      [&] {
+        StartNewPlayer();
+        return [&] { return ExpectWholeServices(Read()); };
+      },
+      [&](int ready, int done) { return StartServices(ready, done, [] {}); });
   RecordProperty("services", servicesSeen);
   EXPECT_GT(servicesSeen, 0);
 }
@@ -156,22 +127,17 @@ TEST_F(KilledServices, AKillInTheBalanceEventLosesTheWholeService) {
   // is stored: neither reaches the disk.
   for (int victim = 1; victim <= 4; ++victim) {
     SCOPED_TRACE("service " + std::to_string(victim));
-    Fresh();
-    const auto run = engine::testing::RunSteppedChild(
-        [&](int ready, int done) {
-          return StartServices(ready, done, [victim] {
-            static int payments = 0;
-            InGameFinancialsManager::BankBalance();  // loaded now, so that only payments raise the event
-            InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"), [victim](int) {
-              if (++payments == victim) ::kill(::getpid(), SIGKILL);
-            });
-          });
-        },
-        [](pid_t) {});
+    StartNewPlayer();
+    const auto run = engine::testing::RunSteppedChild([&](int ready, int done) {
+      return StartServices(ready, done, [victim] {
+        InGameFinancialsManager::BankBalance();  // loaded now, so that only payments raise the event
+        InGameFinancialsManager::onBalanceUpdate.AddListener(
+            engine::CreateGameObject("Killer"), [kill = engine::testing::KillOnCall(victim)](int) { kill(); });
+      });
+    });
     ASSERT_TRUE(run.ready);
-    ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
-    const int completed = run.completed;
-    EXPECT_EQ(completed, victim - 1);
+    ASSERT_TRUE(run.Killed()) << run.status;
+    EXPECT_EQ(run.completed, victim - 1);
     EXPECT_EQ(ExpectWholeServices(Read()), victim - 1);
   }
 }

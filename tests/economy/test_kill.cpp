@@ -74,14 +74,13 @@ class KilledDeliveries : public economytest::EconomyTest {
       prepare();
       auto* station = engine::FindGameObject("Power Station")->GetComponent<InGameFinancialsCargoReciever>();
       auto* siding = engine::FindGameObject("Siding")->GetComponent<InGameFinancialsCargoReciever>();
-      const char byte = 1;
-      if (::write(ready, &byte, 1) != 1) ::_exit(2);
+      engine::testing::Say(ready);
       for (int i = 0; i < kDeliveries; ++i) {
         if (i % 2 == 0)
           station->ReceiveCargo(CargoType::Coal, 40);
         else
           siding->ReceiveCargo(CargoType::Gravel, 10);
-        if (::write(done, &byte, 1) != 1) ::_exit(2);
+        engine::testing::Say(done);
       }
       ::_exit(0);
     });
@@ -104,35 +103,12 @@ int ExpectWholeDeliveries(const Books& before, const Books& after) {
 }
 
 TEST_F(KilledDeliveries, TheStoreHoldsExactlyTheDeliveriesThatCompleted) {
-  constexpr int kKills = 40;
-  int deliveriesSeen = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
-    const Books before = Read();
-    const auto run = engine::testing::RunSteppedChild(
-        [&](int ready, int done) { return StartDeliveries(ready, done, [] {}); },
-        [kill](pid_t child) {
-          // Spread over the first deliveries, kill 0 before any has begun.
-          ::usleep(static_cast<useconds_t>((kill * 7919) % 100000));
-          ::kill(child, SIGKILL);
-        });
-    ASSERT_TRUE(run.ready);
-    const int status = run.status;
-    // A disk fast enough lets the child finish first: then all of it counts.
-    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    ASSERT_TRUE(finished || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    const int completed = run.completed;
-    if (finished) {
-      EXPECT_EQ(completed, kDeliveries);
-    }
-
-    // k deliveries reached the disk: those that completed, and perhaps the
-    // next one, killed after its flush but before it said so.
-    const int k = ExpectWholeDeliveries(before, Read());
-    EXPECT_GE(k, completed);
-    EXPECT_LE(k, completed + 1);
-    deliveriesSeen += k;
-  }
+  // Spread over the first deliveries, kill 0 before any has begun. A disk
+  // fast enough lets the child finish first: then all of it counts.
+  const int deliveriesSeen = engine::testing::KillAtSpreadMoments(
+      40, 100000, kDeliveries,
+      [&] { return [this, before = Read()] { return ExpectWholeDeliveries(before, Read()); }; },
+      [&](int ready, int done) { return StartDeliveries(ready, done, [] {}); });
   // Not a condition of the test, which holds wherever the kills land.
   RecordProperty("deliveries", deliveriesSeen);
   EXPECT_GT(deliveriesSeen, 0);
@@ -149,11 +125,7 @@ TEST_F(KilledDeliveries, AKillBetweenTheCreditAndTheFlushLosesTheWholeDelivery) 
       const auto run = engine::testing::RunSteppedChild(
           [&](int ready, int done) {
             return StartDeliveries(ready, done, [inFleetSave, victim] {
-              // Listeners are copied when called, so the count lives outside them.
-              static int payments = 0;
-              auto killOnVictim = [victim] {
-                if (++payments == victim) ::kill(::getpid(), SIGKILL);
-              };
+              auto killOnVictim = engine::testing::KillOnCall(victim);
               if (inFleetSave)
                 Ostrevan::Kestrune::EconomyHooks::saveFleet.Install(InGameFinancials_Session::Instance.get(),
                                                                     killOnVictim);
@@ -161,12 +133,10 @@ TEST_F(KilledDeliveries, AKillBetweenTheCreditAndTheFlushLosesTheWholeDelivery) 
                 InGameFinancialsManager::onBalanceUpdate.AddListener(engine::CreateGameObject("Killer"),
                                                                      [killOnVictim](int) { killOnVictim(); });
             });
-          },
-          [](pid_t) {});
+          });
       ASSERT_TRUE(run.ready);
-      ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
-      const int completed = run.completed;
-      EXPECT_EQ(completed, victim - 1);
+      ASSERT_TRUE(run.Killed()) << run.status;
+      EXPECT_EQ(run.completed, victim - 1);
       EXPECT_EQ(ExpectWholeDeliveries(before, Read()), victim - 1);
     }
   }

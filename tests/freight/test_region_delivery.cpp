@@ -3,45 +3,29 @@
 // ends with the balance and the region statistic that the tons delivered
 // account for, to the unit.
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "../platform/engine_fixture.h"
-#include "platform/store/files.h"
-#include "runner/runner.h"
+#include "../runner/shipped_script.h"
 
 namespace freighttest {
 namespace {
 
 using nlohmann::json;
 
-const std::string kData = std::string(KESTRUNE_SOURCE_DIR) + "/data";
-
-class RegionDelivery : public enginetest::EngineTest {};
+class RegionDelivery : public enginetest::ShippedScriptTest {};
 
 TEST_F(RegionDelivery, TheBalanceAndTheStatisticAreTheTonsDelivered) {
-  const std::string report = root_ + "/report.json";
-  std::ostringstream out, err;
-  const int code = engine::runner::Run({"--data-root", kData, "--data-dir", root_ + "/user", "--scene", "1",
-                                        "--seconds", "500", "--seed", "1", "--script",
-                                        kData + "/scripts/region.json", "--report", report,
-                                        "--device", "region=GB"},
-                                       out, err);
-  ASSERT_EQ(code, 0) << err.str();
-  EXPECT_EQ(err.str(), "");
-  auto bytes = engine::Files::ReadAllBytes(report);
-  ASSERT_TRUE(bytes);
-  const json r = json::parse(*bytes);
+  json r;
+  ASSERT_NO_FATAL_FAILURE(PlayShipped("1", "500", "scripts/region.json", r));
 
   // What the delivery cards said, one per hopper run empty.
   int cards = 0, tons = 0, paid = 0;
   const std::regex cargo(R"re(Delivery Card/Cargo( at [0-9.]+ s)?: text "(\d+) metric tons of Coal")re");
   const std::regex payout(R"re(Delivery Card/Payout( at [0-9.]+ s)?: text "([\d,]+)")re");
   std::smatch m;
-  for (const auto& e : r["final"]["log"]) {
-    const std::string& line = e["message"].get_ref<const std::string&>();
+  for (const std::string& line : FinalLog(r)) {
     if (std::regex_search(line, m, cargo)) {
       ++cards;
       tons += std::stoi(m[2]);

@@ -3,6 +3,7 @@
 // of a test in a child process.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace engine::testing {
@@ -88,7 +90,18 @@ struct SteppedChild {
   bool ready = false;  // no unit: it said it was set up
   int status = -1;  // no unit: as waitpid gives it
   int completed = 0;  // no unit: steps it said it completed
+
+  // It ran every step and exited cleanly.
+  bool Finished() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+  bool Killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 };
+
+// In the child: one byte on `fd` (ready, or a step done); a parent that no
+// longer listens ends the child.
+inline void Say(int fd) {
+  const char byte = 1;
+  if (::write(fd, &byte, 1) != 1) ::_exit(2);
+}
 
 // start(ready, done) forks the child with the two pipes' write ends and
 // returns its pid; once the child is ready, whileRunning(pid) runs (a kill
@@ -114,6 +127,62 @@ SteppedChild RunSteppedChild(Start start, WhileRunning whileRunning) {
   ::close(ready[0]);
   ::close(done[0]);
   return result;
+}
+
+// A child that ends itself (a kill of its own at a chosen point, say).
+template <class Start>
+SteppedChild RunSteppedChild(Start start) {
+  return RunSteppedChild(start, [](pid_t) {});
+}
+
+// In a child: a callable that kills the child (SIGKILL) on its `victim`th
+// call, 1 for the first. Its copies share one count, so that it may be
+// handed to events that copy their listeners when they call them.
+inline auto KillOnCall(int victim) {
+  return [victim, calls = std::make_shared<int>(0)] {
+    if (++*calls == victim) ::kill(::getpid(), SIGKILL);
+  };
+}
+
+// Kills a stepped child `micros` after it said it was ready.
+inline auto KillAfter(long micros) {
+  return [micros](pid_t child) {
+    ::usleep(static_cast<useconds_t>(micros));
+    ::kill(child, SIGKILL);
+  };
+}
+
+// Runs a stepped child `kills` times, each killed at a moment spread over
+// the first `spreadMicros` after it is ready (the first at once), and checks
+// after each that the disk holds the steps it said it completed, or one
+// more: the one killed after its flush but before it said so. A child that
+// finished first must have said every one of its `steps`. `begin()` runs
+// before each child and returns what counts, after it, the whole steps the
+// disk holds (checking them). Returns the steps the disks held, summed.
+template <class Begin, class Start>
+int KillAtSpreadMoments(int kills, long spreadMicros, int steps, Begin begin, Start start) {
+  int seen = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    auto countOnDisk = begin();
+    const SteppedChild run = RunSteppedChild(start, KillAfter((kill * 7919L) % spreadMicros));
+    if (!run.ready) {
+      ADD_FAILURE() << "the child never said it was ready";
+      return seen;
+    }
+    if (!run.Finished() && !run.Killed()) {
+      ADD_FAILURE() << "the child neither finished nor was killed: status " << run.status;
+      return seen;
+    }
+    if (run.Finished()) {
+      EXPECT_EQ(run.completed, steps);
+    }
+    const int k = countOnDisk();
+    EXPECT_GE(k, run.completed);
+    EXPECT_LE(k, run.completed + 1);
+    seen += k;
+  }
+  return seen;
 }
 
 }  // namespace engine::testing
