@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 #include "platform/store/files.h"
 #include "platform/text/format.h"
 #include "runner/object_lookup.h"
@@ -309,25 +311,31 @@ std::vector<std::string> OptionNames() {
   return names;
 }
 
-void CheckOutputFile(const std::string& option, const std::string& file) {
+std::string OutputFileProblem(const std::string& file) {
   // Output folders are not made on the quiet: a typo in one would scatter
   // reports over new folders. The folder named, and the one a link leads
-  // to, must exist.
-  auto requireFolder = [&](const std::string& path) {
+  // to, must exist and take the file.
+  auto folderProblem = [](const std::string& path) -> std::string {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) return;  // the working directory
+    const std::filesystem::path existing = folder.empty() ? std::filesystem::path(".") : folder;
     std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return;
-    const bool exists = std::filesystem::exists(folder, ec);
-    throw UsageError(option + " " + file + ": " +
-                     (exists ? Quote(folder.string()) + " is not a folder"
-                             : "the folder " + Quote(folder.string()) + " does not exist"));
+    if (std::filesystem::is_directory(existing, ec)) {
+      if (::access(existing.c_str(), W_OK) != 0) return "the folder " + Quote(existing.string()) + " is not writable";
+      return "";
+    }
+    const bool exists = std::filesystem::exists(existing, ec);
+    return exists ? Quote(existing.string()) + " is not a folder"
+                  : "the folder " + Quote(existing.string()) + " does not exist";
   };
-  requireFolder(file);
+  if (std::string why = folderProblem(file); !why.empty()) return why;
   std::string why;
   const std::optional<std::string> target = Files::WriteTarget(file, why);
-  if (!target) throw UsageError(option + " " + file + ": " + why);
-  requireFolder(*target);
+  if (!target) return why;
+  return folderProblem(*target);
+}
+
+void CheckOutputFile(const std::string& option, const std::string& file) {
+  if (const std::string why = OutputFileProblem(file); !why.empty()) throw UsageError(option + " " + file + ": " + why);
 }
 
 Options ParseArgs(const std::vector<std::string>& args) {

@@ -71,9 +71,12 @@ Options ParseArgs(const std::vector<std::string>& args);
 // order; unknown options are measured against them.
 std::vector<std::string> OptionNames();
 
+// Empty when the run can write `file`: one the atomic write may replace or
+// create, in a folder that exists and is writable (the folder a link leads
+// to too); else why not.
+std::string OutputFileProblem(const std::string& file);
 // Every option that names a file the run writes checks it with this when it
-// is read: the file must be one the atomic write may replace or create, in a
-// folder that exists. Throws UsageError naming the option, the file and why.
+// is read. Throws UsageError naming the option, the file and why.
 void CheckOutputFile(const std::string& option, const std::string& file);
 
 // Times are compared with a little slack so that an action at 0.1 s is due

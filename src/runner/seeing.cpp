@@ -1,10 +1,6 @@
 #include "runner/seeing.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <ostream>
-
-#include <unistd.h>
 
 #include "platform/store/files.h"
 #include "runner/command_line.h"
@@ -13,55 +9,7 @@
 #include "runner/quote.h"
 #include "runner/trace.h"
 
-namespace fs = std::filesystem;
-
 namespace engine::runner {
-
-std::string CheckOutputPath(const std::string& path) {
-  fs::path folder = fs::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return "no folder " + Quote(folder.string());
-  std::string why;
-  const auto target = Files::WriteTarget(path, why);
-  if (!target) return why;
-  fs::path targetFolder = fs::path(*target).parent_path();
-  if (targetFolder.empty()) targetFolder = ".";
-  if (!fs::is_directory(targetFolder, ec)) return "no folder " + Quote(targetFolder.string());
-  if (::access(targetFolder.c_str(), W_OK) != 0)
-    return "the folder " + Quote(targetFolder.string()) + " is not writable";
-  return "";
-}
-
-std::string NearestName(const std::string& wanted, const std::vector<std::string>& names) {
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return s;
-  };
-  const std::string a = lower(wanted);
-  std::string best;
-  size_t bestCost = std::max<size_t>(2, a.size() / 3) + 1;
-  std::vector<size_t> row;
-  for (const std::string& name : names) {
-    const std::string b = lower(name);
-    row.resize(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-      size_t diagonal = row[0];
-      row[0] = i;
-      for (size_t j = 1; j <= b.size(); ++j) {
-        const size_t above = row[j];
-        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-        diagonal = above;
-      }
-    }
-    if (row[b.size()] < bestCost) {
-      bestCost = row[b.size()];
-      best = name;
-    }
-  }
-  return best;
-}
 
 std::string CsvCell(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
@@ -87,7 +35,7 @@ std::string Watchers::CheckPaths() const {
                                                               {"--picture", &options_.picture}};
   for (auto [option, file] : files) {
     if (file->empty()) continue;
-    const std::string why = CheckOutputPath(*file);
+    const std::string why = OutputFileProblem(*file);
     if (!why.empty()) return std::string(option) + ": cannot write " + Quote(*file) + ": " + why;
   }
   if (!options_.trace.empty() && options_.trace == options_.picture)

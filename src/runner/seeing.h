@@ -15,11 +15,6 @@ class Tracer;
 class Picture;
 class Progress;
 
-// Empty when a file can be written at `path` (its folder exists and the
-// atomic write would take it), else why not.
-std::string CheckOutputPath(const std::string& path);
-// The name in `names` nearest to `wanted` by edits, empty when none is close.
-std::string NearestName(const std::string& wanted, const std::vector<std::string>& names);
 // `text` as one CSV cell: quoted when it holds a comma, quote or line break.
 std::string CsvCell(const std::string& text);
 

@@ -110,9 +110,7 @@ std::string Tracer::Start() {
   for (size_t i = 0; i < fieldNames_.size(); ++i) {
     if (firstOfName[i]) continue;
     std::string message = "--trace-fields: no traced object has a field " + Quote(fieldNames_[i]);
-    const std::string near = NearestName(fieldNames_[i], known);
-    if (!near.empty()) message += "; did you mean " + Quote(near) + "?";
-    return message;
+    return message + DidYouMean(NearestNames(fieldNames_[i], known));
   }
 
   if (!writer_.Open(file_)) return "--trace: cannot write " + Quote(file_);

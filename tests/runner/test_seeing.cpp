@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "runner/object_lookup.h"
 #include "runner/command_line.h"
 #include "runner/progress.h"
 #include "runner/seeing.h"
@@ -93,9 +94,9 @@ TEST_F(Runner, BadTraceAndPictureValuesStopBeforeTheRunAndWriteNothing) {
       {{"--trace", out + "t.csv", "--trace-fields", "number"},
        "--trace: this program has no rail vehicles (Ostrevan.Kestrune.SplineRailwayVehicle); name the objects"},
       {{"--trace", root_ + "/missing/t.csv", "--trace-objects", "A"},
-       "--trace: cannot write '" + root_ + "/missing/t.csv': no folder '" + root_ + "/missing'"},
+       "--trace: cannot write '" + root_ + "/missing/t.csv': the folder '" + root_ + "/missing' does not exist"},
       {{"--picture", root_ + "/missing/p.svg"},
-       "--picture: cannot write '" + root_ + "/missing/p.svg': no folder '" + root_ + "/missing'"},
+       "--picture: cannot write '" + root_ + "/missing/p.svg': the folder '" + root_ + "/missing' does not exist"},
       {{"--picture", out + "folder.svg"},
        "--picture: cannot write '" + out + "folder.svg': it is a directory, not a regular file"},
       {{"--picture", out + "same", "--trace", out + "same", "--trace-objects", "A"},
@@ -222,9 +223,9 @@ TEST(Progress, ALineEveryTenSecondsOfWallTimeAndNoneBefore) {
 
 TEST(Seeing, NearestNamesAndCsvCells) {
   const std::vector<std::string> names = {"velocity", "fuel", "health", "weight"};
-  EXPECT_EQ(runner::NearestName("velocty", names), "velocity");
-  EXPECT_EQ(runner::NearestName("Fuel", names), "fuel");
-  EXPECT_EQ(runner::NearestName("throttle", names), "");
+  EXPECT_EQ(runner::NearestNames("velocty", names), std::vector<std::string>{"velocity"});
+  EXPECT_EQ(runner::NearestNames("Fuel", names), std::vector<std::string>{"fuel"});
+  EXPECT_TRUE(runner::NearestNames("throttle", names).empty());
   EXPECT_EQ(runner::CsvCell("Loco"), "Loco");
   EXPECT_EQ(runner::CsvCell("a,b"), "\"a,b\"");
   EXPECT_EQ(runner::CsvCell("say \"hi\""), "\"say \"\"hi\"\"\"");
