@@ -5,19 +5,15 @@
 // none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/data/data.h"
 #include "platform/data/scene.h"
+#include "runner/allocation_counter.h"
 #include "shell/scene_transition.h"
 
 namespace {
-
-std::atomic<long long> gAllocations{0};  // no unit: heap allocations since start
 
 constexpr float kFrame = 1.0f / 60;  // s
 
@@ -39,24 +35,16 @@ void BM_LoadingScreenFadeOut(benchmark::State& state) {
     state.SkipWithError("no loading screen in scene 3");
     return;
   }
-  const long long before = gAllocations.load();
+  const long before = runnertest::Allocations();
   for (auto _ : state) {
     screen->lerpValue = 0.25f;  // mid-fade, never reaching a load
     screen->Update();
   }
-  state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+  state.counters["allocations"] = static_cast<double>(runnertest::Allocations() - before);
   engine::Engine::Get().Reset();
 }
 BENCHMARK(BM_LoadingScreenFadeOut)->Unit(benchmark::kNanosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();
