@@ -5,6 +5,7 @@
 
 #include "economy/region_name.h"
 #include "platform/data/reflect.h"
+#include "platform/data/scene.h"
 #include "platform/store/prefs.h"
 #include "platform/text/format.h"
 #include "shell/scene_transition.h"
@@ -85,8 +86,13 @@ void QVR_LobbyRegionButton::ButtonClick() {
   LoadScene(sceneID);
 }
 
+engine::Routine QVR_LobbyRegionButton::LoadAfterDelay(int sceneId) {
+  co_await engine::WaitForSeconds{1};
+  engine::SceneManager::LoadScene(sceneId);
+}
+
 void QVR_LobbyRegionButton::LoadScene(int sceneId) {
-  StartCoroutine(SceneTransition::LoadAfterDelay(sceneId));
+  StartCoroutine(LoadAfterDelay(sceneId));
   SceneTransition::FadeOutForLoad(this);
 }
 

@@ -55,6 +55,8 @@ class QVR_LobbyRegionButton : public engine::Component {
 
  private:
   engine::Routine LockCheck();
+  // 1 s of scaled time, then the region's load (the menu's delay).
+  engine::Routine LoadAfterDelay(int sceneId);
 
   std::string prefPrefix = "QVR";  // no unit: first part of the statistic keys
   bool nextRegionUnlocked_ = false;  // no unit: set only by LoadUI

@@ -16,10 +16,13 @@ std::string DebugText::OverlayText(int frames, std::int64_t allocatedBytes) {
          "\nTotal Memory: " + std::to_string(allocatedBytes / 1048576) + " MB";
 }
 
+// One routine for the object's life: each pass is a refresh and the wait
+// for the next, as a routine that starts itself again would be.
 engine::Routine DebugText::Refresh() {
-  co_await engine::WaitForSecondsRealtime{1.0f};
-  if (engine::Text* label = txt.get())
-    label->text = OverlayText(framesPassed, engine::Profiler::GetTotalAllocatedMemoryLong());
-  framesPassed = 0;
-  StartCoroutine(Refresh());
+  for (;;) {
+    co_await engine::WaitForSecondsRealtime{1.0f};
+    if (engine::Text* label = txt.get())
+      label->text = OverlayText(framesPassed, engine::Profiler::GetTotalAllocatedMemoryLong());
+    framesPassed = 0;
+  }
 }

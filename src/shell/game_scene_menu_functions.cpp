@@ -13,8 +13,13 @@ ENGINE_REGISTER(GameSceneMenuFunctions) {
 // The load is started before the fade is asked for, so a scene without a
 // loading screen still moves on.
 void GameSceneMenuFunctions::LoadScene(int sceneId) {
-  StartCoroutine(SceneTransition::LoadAfterDelay(sceneId));
+  StartCoroutine(LoadAfterDelay(sceneId));
   SceneTransition::FadeOutForLoad(this);
+}
+
+engine::Routine GameSceneMenuFunctions::LoadAfterDelay(int sceneId) {
+  co_await engine::WaitForSeconds{1};
+  engine::SceneManager::LoadScene(sceneId);
 }
 
 void GameSceneMenuFunctions::GoToMainManu() { LoadScene(0); }

@@ -86,11 +86,6 @@ void SceneTransition::FadeOutForLoad(const engine::Component* requester) {
   engine::Log::Warning("No loading screen in this scene: the next scene comes without a fade", requester);
 }
 
-engine::Routine SceneTransition::LoadAfterDelay(int sceneId) {
-  co_await engine::WaitForSeconds{1};
-  engine::SceneManager::LoadScene(sceneId);
-}
-
 void SceneTransition::ShowBackground(bool shown) {
   if (engine::CanvasGroup* background = imgBackground.get()) background->gameObject()->SetActive(shown);
 }

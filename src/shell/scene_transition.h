@@ -49,9 +49,6 @@ class SceneTransition : public engine::Component {
   // current screen's end fade, or, in a scene without a loading screen, one
   // warning naming `requester`, and the load still comes without a fade.
   static void FadeOutForLoad(const engine::Component* requester);
-  // The delayed load of the menu and the region buttons: 1 s of scaled time,
-  // then the scene of `sceneId` replaces the current one.
-  static engine::Routine LoadAfterDelay(int sceneId);
 
  private:
   void ShowBackground(bool shown);
