@@ -68,9 +68,13 @@ void CamerasManager::SetCamerasTarget(engine::Transform* target) {
   ApplyCameras();
 }
 
-void CamerasManager::ChangeCamera() {
+void CamerasManager::StepCamera() {
   ++selectedCamera;
   if (selectedCamera >= static_cast<int>(cameras.size())) selectedCamera = 0;
+}
+
+void CamerasManager::ChangeCamera() {
+  StepCamera();
   ApplyCameras();
 }
 
@@ -82,13 +86,9 @@ void CamerasManager::ApplyCameras() {
     if (cab) {
       Switch(objCabCam, true);
       cab->gameObject()->SetActive(true);
-      if (engine::Transform* cabVirCam = objCabVirCam.get()) {
-        cabVirCam->SetParent(cab->camPos ? cab->camPos.get() : cab->transform(), true);
-        cabVirCam->SetLocalPosition(engine::Vector3::zero());
-      }
+      if (engine::Transform* cabVirCam = objCabVirCam.get()) cab->SeatCamera(cabVirCam);
     } else {
-      ++selectedCamera;
-      if (selectedCamera >= static_cast<int>(cameras.size())) selectedCamera = 0;
+      StepCamera();
     }
   } else if (cab) {
     Switch(objCabCam, false);

@@ -57,6 +57,9 @@ class CamerasManager : public engine::Component {
   void ImpulseCamera(engine::Vector3 _vel);
 
  private:
+  // The next camera, after the last the first; ApplyCameras shows it.
+  void StepCamera();
+
   engine::Ref<engine::GameObject> customCam;  // no unit: the industry camera last shown
   bool customCamRecorded_ = false;  // no unit: an industry camera was handed over (it may be gone since)
 };

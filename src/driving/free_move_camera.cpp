@@ -149,8 +149,6 @@ void FreeMoveCamera::Update() {
   if (InEditor()) {
     forwardFactor = Input::GetKey(KeyCode::W) ? 1.0f : Input::GetKey(KeyCode::S) ? -1.0f : 0.0f;
     rightFactor = Input::GetKey(KeyCode::A) ? -1.0f : Input::GetKey(KeyCode::D) ? 1.0f : 0.0f;
-    movingUp = false;
-    movingDown = false;
     movingUp = Input::GetKey(KeyCode::E);
     movingDown = Input::GetKey(KeyCode::Q) && !movingUp;
   } else if (const Joystick* stick = joystick.get()) {

@@ -51,7 +51,6 @@ void LobbyCamManager::ToggleCams() {
   cab->transform()->SetParent(transform(), true);
   if (Ostrevan::Kestrune::LocomotiveCabView* view = shown->cabView.get()) {
     view->gameObject()->SetActive(true);
-    cab->transform()->SetParent(view->camPos ? view->camPos.get() : view->transform(), true);
-    cab->transform()->SetLocalPosition(engine::Vector3::zero());
+    view->SeatCamera(cab->transform());
   }
 }

@@ -145,15 +145,19 @@ void VirtualCamera::UpdateCameraState(float dt) {
     pov.verticalAxis.Update(dt);
     stateRotation = Quaternion::Euler(pov.verticalAxis.value, pov.horizontalAxis.value, 0);
     turned = true;
-  } else if (const Transform* aimAt = lookAt.get(); aimAt && aim == VirtualCameraAim::Composer) {
-    const Vector3 toTarget = aimAt->position() - statePosition;
-    if (toTarget.sqrMagnitude() > 0) {
-      stateRotation = Quaternion::LookRotation(toTarget);
-      turned = true;
-    }
+  } else if (aim == VirtualCameraAim::Composer) {
+    turned = AimStateAt(lookAt.get());
   }
   if (noiseEnabled) noise.Advance(dt);
   ApplyStateToTransform(moved, turned);
+}
+
+bool VirtualCamera::AimStateAt(const Transform* target) {
+  if (!target) return false;
+  const Vector3 toTarget = target->position() - statePosition;
+  if (!(toTarget.sqrMagnitude() > 0)) return false;
+  stateRotation = Quaternion::LookRotation(toTarget);
+  return true;
 }
 
 void VirtualCamera::ApplyStateToTransform(bool moved, bool turned) {
@@ -210,18 +214,12 @@ void FreeLookCamera::UpdateCameraState(float dt) {
     radius += w[static_cast<size_t>(i)] * orbit.radius;
     orbit.noise.Advance(dt);
   }
-  bool moved = false, turned = false;
+  bool moved = false;
   if (const Transform* target = follow.get()) {
     statePosition = target->position() + Quaternion::Euler(0, xAxis.value, 0) * Vector3{0, height, -radius};
     moved = true;
   }
-  if (const Transform* aimAt = lookAt.get()) {
-    const Vector3 toTarget = aimAt->position() - statePosition;
-    if (toTarget.sqrMagnitude() > 0) {
-      stateRotation = Quaternion::LookRotation(toTarget);
-      turned = true;
-    }
-  }
+  const bool turned = AimStateAt(lookAt.get());
   ApplyStateToTransform(moved, turned);
 }
 

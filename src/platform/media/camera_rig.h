@@ -123,6 +123,9 @@ class VirtualCamera : public Component {
   void OnDisable() override;
 
  protected:
+  // Turns the state to look at target from the state position; false, the
+  // state unturned, with no target or one at the camera itself.
+  bool AimStateAt(const Transform* target);
   // Moves the transform to the state when a stage decides it.
   void ApplyStateToTransform(bool moved, bool turned);
 
