@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/data/codec.h"
 #include "runner/quote.h"
 
 namespace engine::runner {
@@ -18,26 +19,13 @@ bool Visit::Matches(const Scene& scene) const {
   return scene.name == sceneName;
 }
 
-namespace {
-
-std::string Kind(const nlohmann::json& j) {
-  if (j.is_object()) return "an object";
-  if (j.is_array()) return "a list";
-  if (j.is_string()) return "a text";
-  if (j.is_number()) return "a number";
-  if (j.is_boolean()) return "true or false";
-  return "null";
-}
-
-}  // namespace
-
 Plan ParseSession(const nlohmann::json& data, const std::string& file) {
   for (auto& [key, value] : data.items())
     if (key != "session") throw ActionError(file + ": unknown key " + Quote(key) + " (a session holds only \"session\")");
   const auto& list = data["session"];
   if (!list.is_array() || list.empty())
     throw ActionError(file + ": \"session\" must be a list of visits {\"scene\": ..., \"script\": ...}, got " +
-                      Kind(list));
+                      JsonKind(list));
   Plan plan;
   plan.file = file;
   plan.session = true;
@@ -46,7 +34,7 @@ Plan ParseSession(const nlohmann::json& data, const std::string& file) {
     Visit visit;
     visit.index = static_cast<int>(i) + 1;
     visit.where = file + ": visit " + std::to_string(visit.index);
-    if (!v.is_object()) throw ActionError(visit.where + ": expected {\"scene\": ..., \"script\": ...}, got " + Kind(v));
+    if (!v.is_object()) throw ActionError(visit.where + ": expected {\"scene\": ..., \"script\": ...}, got " + JsonKind(v));
     for (auto& [key, value] : v.items())
       if (key != "scene" && key != "script" && key != "scripts")
         throw ActionError(visit.where + ": unknown key " + Quote(key) + " (a visit takes \"scene\", \"script\" or \"scripts\")");
@@ -67,7 +55,7 @@ Plan ParseSession(const nlohmann::json& data, const std::string& file) {
     };
     std::vector<Named> files;
     if (v.contains("script")) {
-      if (!v["script"].is_string()) throw ActionError(visit.where + ": \"script\" must be a file name, got " + Kind(v["script"]));
+      if (!v["script"].is_string()) throw ActionError(visit.where + ": \"script\" must be a file name, got " + JsonKind(v["script"]));
       files.push_back({v["script"].get<std::string>()});
     }
     if (v.contains("scripts")) {
@@ -79,7 +67,7 @@ Plan ParseSession(const nlohmann::json& data, const std::string& file) {
           continue;
         }
         if (!f.is_object() || !f.contains("script") || !f["script"].is_string())
-          throw ActionError(visit.where + expected + ", got " + Kind(f));
+          throw ActionError(visit.where + expected + ", got " + JsonKind(f));
         for (auto& [key, value] : f.items())
           if (key != "script" && key != "from")
             throw ActionError(visit.where + ": unknown key " + Quote(key) + " (a script entry takes \"script\" and \"from\")");

@@ -31,13 +31,9 @@ namespace {
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (engine::Text* l = label.get()) l->text = text;
 }
-// Truncated toward zero, kept within int for a slider range beyond it.
-int Truncate(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0f) return 2147483647;
-  if (value <= -2147483648.0f) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
+// Truncated toward zero, kept within int for a slider range beyond it; NaN
+// gives 0 (the engine's whole-number conversions saturate).
+int Truncate(float value) { return value < 0 ? engine::Mathf::CeilToInt(value) : engine::Mathf::FloorToInt(value); }
 }  // namespace
 
 int SettingsUI::MaxFPSLimit(double refreshRateHz) {

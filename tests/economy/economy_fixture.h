@@ -1,11 +1,11 @@
 #pragma once
 // The money tests: a clean engine with a preference store of their own.
-#include <sqlite3.h>
-
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "../platform/engine_fixture.h"
+#include "../shell/prefs_on_disk.h"
 #include "platform/store/prefs.h"
 
 namespace economytest {
@@ -25,18 +25,9 @@ class EconomyTest : public enginetest::EngineTest {
   // What the store's file holds for `key`, read apart from the store: what a
   // killed process would find on its next start. Nothing when absent.
   static std::optional<long long> OnDisk(const std::string& path, const std::string& key) {
-    std::optional<long long> value;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
-      }
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
+    const std::optional<std::string> text = shelltest::PrefOnDisk(path, key);
+    if (!text) return std::nullopt;
+    return std::strtoll(text->c_str(), nullptr, 10);
   }
   std::optional<long long> OnDisk(const std::string& key) const { return OnDisk(storePath_, key); }
 
