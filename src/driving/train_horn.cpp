@@ -34,10 +34,9 @@ const std::string& TrainHorn::HornKey() const {
   static const std::string kNoID;
   const Ostrevan::Kestrune::SplineRailwayVehicle* vehicle = parentSRV.get();
   const std::string& id = vehicle ? vehicle->uniqePrefID : kNoID;
-  if (!hornKeyCached_ || id != hornKeyCacheID_) {
+  if (id != hornKeyCacheID_) {
     hornKeyCacheID_ = id;
     hornKeyCache_ = HornChoiceKey(vehicle);
-    hornKeyCached_ = true;
   }
   return hornKeyCache_;
 }
@@ -55,13 +54,9 @@ void TrainHorn::Update() {
   engine::AudioSource* loop = hornLoop.get();
   if (!loop) return;
   const float dt = engine::Time::deltaTime();
-  if (On) {
-    loop->pitch = engine::Mathf::SmoothDamp(loop->pitch, pitch_On, refPitch, speedUp, dt);
-    loop->volume = engine::Mathf::SmoothDamp(loop->volume, volume_On, refVolume, speedUp, dt);
-  } else {
-    loop->pitch = engine::Mathf::SmoothDamp(loop->pitch, pitch_Off, refPitch, speedDown, dt);
-    loop->volume = engine::Mathf::SmoothDamp(loop->volume, volume_Off, refVolume, speedDown, dt);
-  }
+  const float smoothTime = On ? speedUp : speedDown;
+  loop->pitch = engine::Mathf::SmoothDamp(loop->pitch, On ? pitch_On : pitch_Off, refPitch, smoothTime, dt);
+  loop->volume = engine::Mathf::SmoothDamp(loop->volume, On ? volume_On : volume_Off, refVolume, smoothTime, dt);
 }
 
 void TrainHorn::SetHorn(int _id) {

@@ -52,6 +52,10 @@ class TrainHorn : public engine::Component {
   // index outside hornList leaves the loop stopped and silent.
   void SetHorn(int _id);
 
+  // Stops `source` and gives it the clip of horn `index` of `horns`; false
+  // (the clip left as it was) for an index outside the list.
+  static bool LoadHornClip(engine::AudioSource& source, const std::vector<Horn>& horns, int index);
+
  private:
   // The key of the stored choice, built again only when the vehicle's id
   // changes (the depot's shared preview takes each shown vehicle's id), so
@@ -60,16 +64,9 @@ class TrainHorn : public engine::Component {
   // Stops the loop and, for a listed horn, starts it again with its clip.
   void PlayHorn(int index);
 
- public:
-  // Stops `source` and gives it the clip of horn `index` of `horns`; false
-  // (the clip left as it was) for an index outside the list.
-  static bool LoadHornClip(engine::AudioSource& source, const std::vector<Horn>& horns, int index);
-
- private:
-
   float refPitch = 0;  // 1/s: the pitch smoothing's current rate of change
   float refVolume = 0;  // 1/s: the volume smoothing's current rate of change
-  mutable std::string hornKeyCache_;  // no unit: cache of HornChoiceKey for hornKeyCacheID_
+  // no unit: cache of HornChoiceKey for hornKeyCacheID_; starts as the key of no id
+  mutable std::string hornKeyCache_ = HornChoiceKey(nullptr);
   mutable std::string hornKeyCacheID_;  // no unit: the vehicle id hornKeyCache_ was built for
-  mutable bool hornKeyCached_ = false;  // no unit: hornKeyCache_ holds a key
 };

@@ -265,8 +265,9 @@ void Engine::OnComponentEnabledChanged(Component* c) {
   }
 }
 
-void Engine::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
-  out.push_back(go);
+template <class Out>
+void Engine::CollectSubtree(GameObject* go, std::vector<Out>& out) {
+  out.emplace_back(go);
   for (Transform* t : go->transform()->children()) CollectSubtree(t->gameObject(), out);
 }
 
@@ -286,7 +287,7 @@ void Engine::OnActiveChanged(GameObject* root) {
     }
   } level{activeScratchDepth_, refs};
   refs.clear();
-  CollectSubtreeRefs(root, refs);
+  CollectSubtree(root, refs);
   for (auto& ref : refs) {
     GameObject* go = ref.get();
     if (!go || go->destroying_) continue;
@@ -295,11 +296,6 @@ void Engine::OnActiveChanged(GameObject* root) {
     else
       Deactivated(go);
   }
-}
-
-void Engine::CollectSubtreeRefs(GameObject* go, std::vector<Ref<GameObject>>& out) {
-  out.emplace_back(go);
-  for (Transform* t : go->transform()->children()) CollectSubtreeRefs(t->gameObject(), out);
 }
 
 void Engine::Deactivated(GameObject* go) {

@@ -114,8 +114,9 @@ class Engine {
   bool ResumeOne(size_t index);
   void ProcessDestroyQueue();
   void DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
-  void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
-  void CollectSubtreeRefs(GameObject* go, std::vector<Ref<GameObject>>& out);
+  // Appends `go` and its descendants, parents first; `Out` is GameObject* or Ref<GameObject>.
+  template <class Out>
+  void CollectSubtree(GameObject* go, std::vector<Out>& out);
   void CompactAfterDestruction();
   void Deactivated(GameObject* go);
 
