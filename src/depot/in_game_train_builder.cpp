@@ -167,18 +167,11 @@ void InGameTrainBuilder::BuildUI() {
   }
 
   const float length = CompositionLength();
-  std::string info = "Train Length: ";
-  if (length < targetRailLimit) {
-    if (engine::GameObject* build = objBuildbutton.get()) build->SetActive(true);
-    info += UnitSystem::GetDistanceMeters(length, true);
-    info += " (Track Limit: ";
-  } else {
-    if (engine::GameObject* build = objBuildbutton.get()) build->SetActive(false);
-    info += "<color=red>";
-    info += UnitSystem::GetDistanceMeters(length, true);
-    info += " </color> (Track Limit: ";
-  }
-  info += UnitSystem::GetDistanceMeters(targetRailLimit, true);
+  const bool fits = length < targetRailLimit;
+  if (engine::GameObject* build = objBuildbutton.get()) build->SetActive(fits);
+  const std::string shownLength = UnitSystem::GetDistanceMeters(length, true);
+  std::string info = "Train Length: " + (fits ? shownLength : "<color=red>" + shownLength + " </color>");
+  info += " (Track Limit: " + UnitSystem::GetDistanceMeters(targetRailLimit, true);
   info += ")\nTotal Vehicles: " + std::to_string(count) + "\nTotal Power: " + std::to_string(CompositionPower()) +
           " hp";
   if (engine::Text* label = txtTrainInfo.get()) label->text = info;

@@ -1,9 +1,9 @@
 #include "depot/in_game_train_builder_source.h"
 
-#include <cmath>
 #include <string>
 
 #include "depot/designation_text.h"
+#include "depot/engine_info_text.h"
 #include "depot/in_game_train_builder.h"
 #include "depot/inventory_system.h"
 #include "economy/cargo_type.h"
@@ -13,7 +13,6 @@
 #include "platform/data/reflect.h"
 #include "platform/data/template_library.h"
 #include "shell/unit_system.h"
-#include "track/engine_id.h"
 #include "track/spline_railway_vehicle.h"
 #include "track/srv_health_system.h"
 
@@ -147,10 +146,7 @@ void InGameTrainBuilderSource::SelectSRV(int _srvID) {
   std::string info;
   if (model->motor) {
     if (engine::GameObject* fill = objBtnFillRail.get()) fill->SetActive(false);
-    const EngineID* number = model->EngineID.get();
-    info = "Engine Designation: " + ShownDesignation(owned.designation()) + "\nEngine Model: " + (number ? number->engineModel : "") +
-           "\nFuel: " + std::to_string(static_cast<int>(std::trunc(owned.fuel() * 100.0f))) + " %\n" +
-           "Horse Power: " + std::to_string(model->info_horsePower) + "\n" + "Built Year: " + model->info_builtYear;
+    info = EngineInfoText(owned, *model);
   } else {
     selectedPrefab = owned.prefab;
     float remaining = trainBuilder ? trainBuilder->GetRemainingRailLimit() : 0;

@@ -1,7 +1,5 @@
 #include "depot/inventory_designation_changer.h"
 
-#include <algorithm>
-
 #include "depot/designation_text.h"
 #include "depot/inventory_manager.h"
 #include "platform/data/reflect.h"
@@ -19,12 +17,7 @@ ENGINE_REGISTER(InventoryDesignationChanger) {
       .Method("ChangeDesignation", &D::ChangeDesignation);
 }
 
-void InventoryDesignationChanger::Awake() {
-  // A designation longer than the plates hold is cut as it is typed.
-  if (engine::InputField* field = inputNewID.get())
-    if (field->characterLimit <= 0 || field->characterLimit > kDesignationCharacterLimit)
-      field->characterLimit = kDesignationCharacterLimit;
-}
+void InventoryDesignationChanger::Awake() { LimitDesignationField(inputNewID.get()); }
 
 void InventoryDesignationChanger::Start() {
   if (engine::InputField* field = inputNewID.get())
@@ -47,9 +40,7 @@ void InventoryDesignationChanger::ShowPanel() {
 }
 
 void InventoryDesignationChanger::CheckDesignation(const std::string& _newID) {
-  const InventoryManager* depot = InventoryManager::Instance.get();
-  exist = depot && std::any_of(depot->allOwnedSRVs.begin(), depot->allOwnedSRVs.end(),
-                               [&](const SRVObject& v) { return v.designation() == _newID; });
+  exist = DesignationTaken(_newID);
   if (engine::Text* taken = txtNotAvailable.get()) taken->gameObject()->SetActive(exist);
   if (engine::GameObject* ok = objButtonOK.get()) ok->SetActive(!exist);
 }

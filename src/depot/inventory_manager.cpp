@@ -8,6 +8,7 @@
 #include "depot/depot_hooks.h"
 #include "depot/cargo_slots.h"
 #include "depot/designation_text.h"
+#include "depot/engine_info_text.h"
 #include "depot/inventory_shop.h"
 #include "depot/inventory_system.h"
 #include "depot/repair_shop_ui.h"
@@ -123,6 +124,12 @@ int InventoryManager::CatalogueIndex(const SplineRailwayVehicle* model) const {
   return -1;
 }
 
+SplineRailwayVehicle* InventoryManager::PreviewOf(const SplineRailwayVehicle* model) const {
+  const int index = CatalogueIndex(model);
+  return index >= 0 && static_cast<size_t>(index) < sceneSRVs.size() ? sceneSRVs[static_cast<size_t>(index)].get()
+                                                                     : nullptr;
+}
+
 void InventoryManager::BuildSceneSRVs() {
   InventorySystem* catalogue = Catalogue();
   if (!catalogue) {
@@ -156,10 +163,7 @@ void InventoryManager::BuildUI() {
   for (size_t i = 0; i < allOwnedSRVs.size(); ++i) {
     SRVObject& vehicle = allOwnedSRVs[i];
     const SplineRailwayVehicle* model = vehicle.prefab.get();
-    const int index = CatalogueIndex(model);
-    if (index >= 0 && static_cast<size_t>(index) < sceneSRVs.size())
-      if (SplineRailwayVehicle* preview = sceneSRVs[static_cast<size_t>(index)].get())
-        vehicle.objInScene = preview->gameObject();
+    if (SplineRailwayVehicle* preview = PreviewOf(model)) vehicle.objInScene = preview->gameObject();
     if (!model) continue;
     if (model->motor) {
       ++locomotives;
@@ -228,12 +232,7 @@ void InventoryManager::ShowEngine(const SRVObject& vehicle, const SplineRailwayV
   const std::string designation = ShownDesignation(vehicle.designation());
   const std::string engineModel = EngineModel(model);
   SetText(txtTitle, designation + " | " + engineModel);
-  // The tank is shown in whole percent, cut rather than rounded.
-  const float percent = std::trunc(vehicle.fuel() * 100.0f);
-  const long long fuel = std::isfinite(percent) ? static_cast<long long>(std::clamp(percent, -1e9f, 1e9f)) : 0;
-  SetText(txtC_info, "Engine Designation: " + designation + "\nEngine Model: " + engineModel + "\n" + "Fuel: " +
-                         std::to_string(fuel) + " %\n" + "Horse Power: " + std::to_string(model.info_horsePower) +
-                         "\n" + "Built Year: " + model.info_builtYear);
+  SetText(txtC_info, EngineInfoText(vehicle, model));
   Show(objPanel_Engine, true);
   Show(objPanel_Car, false);
 }
@@ -259,9 +258,7 @@ void InventoryManager::ReloadCurrentSRV() { SelectSRV(currentSRV); }
 void InventoryManager::SelectSceneSRV(const SRVObject& _object) {
   for (const auto& preview : sceneSRVs)
     if (SplineRailwayVehicle* p = preview.get()) p->gameObject()->SetActive(false);
-  const int index = CatalogueIndex(_object.prefab.get());
-  if (index < 0 || static_cast<size_t>(index) >= sceneSRVs.size()) return;
-  SplineRailwayVehicle* p = sceneSRVs[static_cast<size_t>(index)].get();
+  SplineRailwayVehicle* p = PreviewOf(_object.prefab.get());
   if (!p) return;
   // One preview stands for every vehicle of its model, so its wear model
   // must read the healths of the vehicle it now shows: its start hook loads
@@ -316,10 +313,7 @@ void InventoryManager::LoadSRVSellPanel() {
       if (::UICount* counter = sell_carCounter.get()) counter->gameObject()->SetActive(false);
       SetText(txtSell_info, "Engine : " + EngineModel(*model) + "\nDesignated: " +
                                 ShownDesignation(selected->designation()) + "\n");
-      const int index = CatalogueIndex(model);
-      SplineRailwayVehicle* preview =
-          index >= 0 && static_cast<size_t>(index) < sceneSRVs.size() ? sceneSRVs[static_cast<size_t>(index)].get()
-                                                                      : nullptr;
+      SplineRailwayVehicle* preview = PreviewOf(model);
       // The shop may have put a catalogue vehicle of this model on show
       // since the selection; the refund is the selected vehicle's own wear.
       if (preview && preview->uniqePrefID != selected->uniqePrefID) SelectSceneSRV(*selected);

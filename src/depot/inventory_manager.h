@@ -106,6 +106,9 @@ class InventoryManager : public engine::Component {
  private:
   // The catalogue index of a model; -1 when the catalogue lacks it.
   int CatalogueIndex(const SplineRailwayVehicle* model) const;
+  // The depot preview of a model; null when the catalogue lacks the model
+  // or made no preview of it.
+  SplineRailwayVehicle* PreviewOf(const SplineRailwayVehicle* model) const;
   void ShowEngine(const SRVObject& vehicle, const SplineRailwayVehicle& model);
   void ShowRailcar(const SplineRailwayVehicle& model);
   // After a sale: the fleet list rebuilt and a vehicle that still exists

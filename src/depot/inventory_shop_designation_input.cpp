@@ -1,9 +1,6 @@
 #include "depot/inventory_shop_designation_input.h"
 
-#include <algorithm>
-
 #include "depot/designation_text.h"
-#include "depot/inventory_manager.h"
 #include "platform/data/reflect.h"
 
 namespace Ostrevan::Kestrune {
@@ -14,23 +11,13 @@ ENGINE_REGISTER(InventoryShopDesignationInput) {
   t.Method("Check", &D::Check).Method("SelectNextDesignation", &D::SelectNextDesignation);
 }
 
-void InventoryShopDesignationInput::Awake() {
-  // A designation longer than the plates hold is cut as it is typed.
-  if (engine::InputField* field = inputField.get())
-    if (field->characterLimit <= 0 || field->characterLimit > kDesignationCharacterLimit)
-      field->characterLimit = kDesignationCharacterLimit;
-}
+void InventoryShopDesignationInput::Awake() { LimitDesignationField(inputField.get()); }
 
 void InventoryShopDesignationInput::OnEnable() { SelectNextDesignation(); }
 
 void InventoryShopDesignationInput::Start() { Check(); }
 
-bool InventoryShopDesignationInput::CheckDesg(const std::string& desg) {
-  const InventoryManager* depot = InventoryManager::Instance.get();
-  if (!depot) return false;
-  return std::any_of(depot->allOwnedSRVs.begin(), depot->allOwnedSRVs.end(),
-                     [&](const SRVObject& v) { return v.designation() == desg; });
-}
+bool InventoryShopDesignationInput::CheckDesg(const std::string& desg) { return DesignationTaken(desg); }
 
 void InventoryShopDesignationInput::SelectNextDesignation() {
   int n = 1;

@@ -117,7 +117,12 @@ engine::Routine SRV_PaintScheme::LoadRoutine() {
     engine::Log::Warning("Paint scheme " + std::to_string(loadingScheme_) + " could not be shown", this);
   }
   isLoadingPaintScheme = false;
-  if (newMaterial) StartCoroutine(DamageShading());
+  // One shading loop per vehicle: each load would otherwise add another
+  // that shades the same material for as long as the vehicle lives.
+  if (newMaterial) {
+    StopCoroutine(damageShading_);
+    damageShading_ = StartCoroutine(DamageShading());
+  }
   const bool newerRequest = requestedWhileLoading_ && selectedPaintScheme != loadingScheme_;
   requestedWhileLoading_ = false;
   if (newerRequest) LoadPaintSchemeAsync();

@@ -87,6 +87,7 @@ class SRV_PaintScheme : public engine::Component {
   bool isLoadingPaintScheme = false;  // no unit: a load runs
   bool requestedWhileLoading_ = false;  // no unit: a request came while a load ran
   int loadingScheme_ = 0;  // no unit: the scheme the running load shows
+  engine::RoutineHandle damageShading_;  // no unit: the shading loop of the last completed load
   mutable bool warnedNoProfiles_ = false;  // no unit: the model's missing schemes were reported
 };
 

@@ -4,6 +4,7 @@
 
 #include "../platform/engine_fixture.h"
 #include "depot/srv_paint_scheme.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/data/template_ref.h"
 #include "platform/media/asset_loader.h"
@@ -169,6 +170,18 @@ TEST_F(LiveryTest, ALocomotiveIsShadedByItsHealthEveryTenSeconds) {
   vehicle->health = 0;
   livery->LoadDamageImmediately();
   EXPECT_FLOAT_EQ(Renderer("Hood")->drawnMaterial()->GetFloat("_DamageIntensity"), 1.0f);
+}
+
+TEST_F(LiveryTest, RepaintingALocomotiveKeepsOneShadingLoop) {
+  SRV_PaintScheme* livery = LoadVehicle(true, 0.9f);
+  Frames(2);
+  const size_t routines = engine::Engine::Get().RoutineCount();
+  for (int scheme : {1, 2, 0, 1}) {
+    livery->SetPaintScheme(scheme);
+    Frames(2);
+  }
+  EXPECT_EQ(engine::Engine::Get().RoutineCount(), routines);
+  EXPECT_FLOAT_EQ(livery->currentMaterial()->GetFloat("_DamageIntensity"), 0.271f);
 }
 
 TEST_F(LiveryTest, AWagonIsShadedOnlyWhenAsked) {

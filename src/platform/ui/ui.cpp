@@ -215,22 +215,9 @@ void Dropdown::ClearOptions() {
 
 // ---- input field ----
 
-namespace {
-// The byte length of the first `limit` characters of UTF-8 text, so that a
-// limit never cuts a character in half.
-size_t PrefixOfCharacters(const std::string& text, int limit) {
-  size_t i = 0;
-  for (int n = 0; i < text.size() && n < limit; ++n) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-}  // namespace
-
 void InputField::SetTextWithoutNotify(const std::string& value) {
   text_ = value;
-  if (characterLimit > 0) text_.resize(PrefixOfCharacters(text_, characterLimit));
+  if (characterLimit > 0) text_.resize(ui::PrefixOfCharacters(text_, characterLimit));
   if (Text* shown = textComponent.get()) shown->text = text_;
 }
 
@@ -310,6 +297,15 @@ bool Tap(GameObject* e) {
 }  // namespace engine
 
 namespace engine::ui {
+
+size_t PrefixOfCharacters(std::string_view text, int limit) {
+  size_t i = 0;
+  for (int n = 0; i < text.size() && n < limit; ++n) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
 
 std::string EscapeRichText(std::string_view typed) {
   std::string out;
